@@ -1,0 +1,45 @@
+# Wendra: `make run` builds everything and starts the program; `make test` builds
+# everything and runs every test suite. Both install what is missing first.
+SHELL := /bin/bash
+BIN := node_modules/.bin
+PORT ?= 4173
+
+.PHONY: all deps build page host run serve test bench install clean
+
+all: build
+
+deps:
+	@tools/deps.sh
+
+# The page: type-check, then bundle into dist/.
+page: deps
+	$(BIN)/tsc --noEmit
+	$(BIN)/vite build --logLevel warn
+
+# The desktop program, with dist/ embedded, at build/wendra.
+host: page
+	@if [ -f host/CMakeLists.txt ]; then \
+	  cmake -S host -B build/host -DCMAKE_BUILD_TYPE=Release -DWENDRA_DIST="$(CURDIR)/dist" >/dev/null && \
+	  cmake --build build/host -j2 && cp build/host/wendra build/wendra; \
+	fi
+
+build: page host
+
+run: build
+	@if [ -x build/wendra ]; then exec build/wendra $(ARGS); \
+	else echo "The desktop program is not built yet; serving the page in browser mode."; \
+	  $(MAKE) --no-print-directory serve; fi
+
+# Browser mode: the built page on 127.0.0.1.
+serve: page
+	@echo "Wendra in browser mode: http://127.0.0.1:$(PORT)/"
+	$(BIN)/vite preview --port $(PORT)
+
+test: build
+	@tools/test-all.sh
+
+bench: build
+	@tools/bench-all.sh
+
+clean:
+	rm -rf dist build
