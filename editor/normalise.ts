@@ -1,0 +1,155 @@
+// Normalisation of the editable root after every change: the editing engine,
+// pastes and the editor's own commands can leave shapes the content model does
+// not allow (text in the root, DIVs, lists in lists, blocks in paragraphs or in
+// list items); this puts them right in place and keeps the caret where it was.
+import { isStructural } from '../model/content';
+
+const HOLDER_BLOCKS = 'p, h1, h2, h3, h4, blockquote, pre';
+const LIFTED_FROM_TEXT_BLOCKS = `:scope > :is(${HOLDER_BLOCKS}) :is(p, h1, h2, h3, h4, ul, ol, table, blockquote, pre, hr)`;
+const TEXT_HOLDERS = new Set(['P', 'H1', 'H2', 'H3', 'H4', 'BLOCKQUOTE', 'PRE']);
+
+const tagOf = (node: Node | null): string => (node?.nodeType === Node.ELEMENT_NODE ? (node as Element).tagName : '');
+const isList = (node: Node | null): boolean => tagOf(node) === 'UL' || tagOf(node) === 'OL';
+const isWhiteText = (node: Node): boolean => node.nodeType === Node.TEXT_NODE && /^[ \t\n\f\r]*$/.test((node as Text).data);
+const hasTextOrImage = (el: Element): boolean => !!el.textContent || !!el.querySelector('img');
+
+/** The node's ancestor (or itself) whose parent is the root. */
+function topLevel(root: Element, node: Node): Node | null {
+  let n: Node | null = node;
+  while (n && n.parentNode !== root) n = n.parentNode;
+  return n;
+}
+
+function wrapIn(node: Node, tag: string): Element {
+  const wrapper = node.ownerDocument!.createElement(tag);
+  node.parentNode!.insertBefore(wrapper, node);
+  wrapper.appendChild(node);
+  return wrapper;
+}
+
+/**
+ * Moves each element to the top level, after its top-level ancestor and after
+ * whatever was already lifted from that ancestor, so lifted blocks keep their
+ * order. Gives the ancestors lifted from, in order.
+ */
+function liftOut(
+  root: Element, els: Iterable<Element>, applies: (top: Element, el: Element) => boolean, lifted: (el: Element) => void,
+): Element[] {
+  const last = new Map<Element, Element>();
+  for (const el of els) {
+    const top = topLevel(root, el) as Element | null;
+    if (!top || top === el || !applies(top, el)) continue;
+    lifted(el);
+    (last.get(top) ?? top).after(el);
+    last.set(top, el);
+  }
+  return [...last.keys()];
+}
+
+/** Dissolves a paragraph-like block into its item or cell, keeping its lines apart. */
+function dissolve(block: Element): void {
+  const frag = block.ownerDocument.createDocumentFragment();
+  const prev = block.previousSibling;
+  if (prev && tagOf(prev) !== 'BR' && !isList(prev) && (prev.nodeType === Node.ELEMENT_NODE || (prev.nodeType === Node.TEXT_NODE && (prev as Text).data))) {
+    frag.appendChild(block.ownerDocument.createElement('br'));
+  }
+  while (block.firstChild) frag.appendChild(block.firstChild);
+  const next = block.nextSibling;
+  if (tagOf(frag.lastChild) === 'BR' && !(next && !isList(next)) && frag.childNodes.length > 1) frag.lastChild!.remove();
+  block.replaceWith(frag);
+}
+
+/** Repairs the root in place; see the comment at the top of the file. */
+export function ensureContent(root: HTMLElement): void {
+  const doc = root.ownerDocument;
+  let changed = false;
+  if (!root.firstChild) root.innerHTML = '<p><br></p>';
+
+  const sel = doc.getSelection();
+  const saved = sel && sel.rangeCount ? [sel.anchorNode, sel.anchorOffset, sel.focusNode, sel.focusOffset] as const : null;
+
+  for (const node of [...root.childNodes]) {
+    if (node.nodeType === Node.TEXT_NODE && isWhiteText(node)) {
+      if (node.parentNode === root && root.childNodes.length > 1) node.remove();
+    } else if (tagOf(node) === 'DIV') {
+      const p = doc.createElement('p');
+      while (node.firstChild) p.appendChild(node.firstChild);
+      node.replaceWith(p);
+      changed = true;
+    } else if (node.nodeType === Node.TEXT_NODE || (node.nodeType === Node.ELEMENT_NODE && !isStructural(node) && tagOf(node) !== 'HR')) {
+      wrapIn(node, 'p');
+      changed = true;
+    }
+  }
+
+  for (const list of root.querySelectorAll(':is(ul, ol) > :is(ul, ol)')) {
+    const prev = list.previousElementSibling;
+    if (prev?.tagName === 'LI') prev.appendChild(list);
+    else wrapIn(list, 'li');
+    changed = true;
+  }
+
+  for (const list of root.querySelectorAll('ul, ol')) {
+    let wrapper: Element | null = null;
+    for (const child of [...list.childNodes]) {
+      if (tagOf(child) === 'LI' || isList(child)) {
+        wrapper = null;
+      } else if (!wrapper && isWhiteText(child)) {
+        child.remove();
+      } else {
+        if (!wrapper) {
+          wrapper = doc.createElement('li');
+          list.insertBefore(wrapper, child);
+        }
+        wrapper.appendChild(child);
+        changed = true;
+      }
+    }
+    if (!list.firstChild) list.remove();
+  }
+
+  // Blocks inside paragraphs, headings, quotes and code blocks move out after
+  // them. A holder is judged empty only once everything has left it, so a second
+  // block inside it is not lost with it.
+  const holders = liftOut(root, root.querySelectorAll(LIFTED_FROM_TEXT_BLOCKS), (top) => TEXT_HOLDERS.has(top.tagName), () => { changed = true; });
+  for (const holder of holders) if (holder.isConnected && !hasTextOrImage(holder)) holder.remove();
+
+  // Tables and rules cannot stand in list items; an item they leave empty keeps a line.
+  const items: Element[] = [];
+  liftOut(root, root.querySelectorAll(':is(ul, ol) :is(table, hr)'), (_top, el) => !!el.parentElement?.closest('ul, ol'), (el) => {
+    const item = el.parentElement!.closest('li');
+    if (item) items.push(item);
+    changed = true;
+  });
+  for (const item of items) {
+    if (!hasTextOrImage(item) && !item.querySelector('ul, ol')) item.replaceChildren(doc.createElement('br'));
+  }
+
+  for (const block of root.querySelectorAll(`:is(li, td, th) :is(${HOLDER_BLOCKS})`)) {
+    const parent = block.parentElement;
+    if (parent && (parent.tagName === 'LI' || parent.tagName === 'TD' || parent.tagName === 'TH')) {
+      dissolve(block);
+      changed = true;
+    }
+  }
+
+  const only = root.firstElementChild;
+  root.classList.toggle('is-empty', root.childElementCount === 1 && only!.tagName === 'P' && !only!.className && !hasTextOrImage(only!));
+
+  if (changed && saved && saved[0]?.isConnected && saved[2]?.isConnected) {
+    try {
+      sel!.setBaseAndExtent(saved[0], saved[1], saved[2], saved[3]);
+    } catch {
+      // The remembered offsets no longer fit their nodes; the selection stays as the repair left it.
+    }
+  }
+
+  if (root.lastElementChild && /^(?:TABLE|HR)$/.test(root.lastElementChild.tagName)) root.append(emptyParagraph(doc));
+  if (root.firstElementChild?.tagName === 'TABLE') root.prepend(emptyParagraph(doc));
+}
+
+function emptyParagraph(doc: Document): HTMLParagraphElement {
+  const p = doc.createElement('p');
+  p.appendChild(doc.createElement('br'));
+  return p;
+}
