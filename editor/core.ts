@@ -2,17 +2,7 @@
 // units in a depth-first walk, so a selection survives replacement of the whole
 // content by equivalent HTML.
 
-/** Elements that count one unit and are not entered. */
-const ATOMIC = new Set(['BR', 'IMG', 'HR']);
-/** Elements that count one unit when the walk enters them. */
-const STRUCTURAL = new Set([
-  'P', 'H1', 'H2', 'H3', 'H4', 'BLOCKQUOTE', 'PRE', 'LI', 'TD', 'TH', 'UL', 'OL', 'TABLE', 'TBODY', 'THEAD', 'TR',
-]);
-
-export const TEXT_BLOCK_SELECTOR = 'p, h1, h2, h3, h4, blockquote, pre, li, td, th';
-
-export const isAtomic = (n: Node): boolean => n.nodeType === Node.ELEMENT_NODE && ATOMIC.has(n.nodeName);
-export const isStructural = (n: Node): boolean => n.nodeType === Node.ELEMENT_NODE && STRUCTURAL.has(n.nodeName);
+import { ATOMIC_TAGS, STRUCTURAL_TAGS, TEXT_BLOCK_SELECTOR, isAtomic, isStructural } from '../model/content';
 
 /** [anchor position, focus position]; the anchor may lie after the focus. */
 export type SavedSelection = [number, number];
@@ -21,7 +11,7 @@ export type SavedSelection = [number, number];
 function ownUnits(n: Node): number {
   if (n.nodeType === Node.TEXT_NODE) return (n as Text).length;
   if (n.nodeType !== Node.ELEMENT_NODE) return 0;
-  return ATOMIC.has(n.nodeName) || STRUCTURAL.has(n.nodeName) ? 1 : 0;
+  return ATOMIC_TAGS.has(n.nodeName) || STRUCTURAL_TAGS.has(n.nodeName) ? 1 : 0;
 }
 
 /** The next node after `n` in document order below `root`, skipping `n`'s children. */
@@ -33,7 +23,7 @@ function nextSkipping(n: Node, root: Node): Node | null {
 }
 
 /** Whether the walk enters the node's children. */
-const entered = (n: Node): boolean => n.nodeType === Node.ELEMENT_NODE && !ATOMIC.has(n.nodeName) && n.firstChild !== null;
+const entered = (n: Node): boolean => n.nodeType === Node.ELEMENT_NODE && !ATOMIC_TAGS.has(n.nodeName) && n.firstChild !== null;
 
 /** Position of the boundary point (container, offset). Unreachable points give the end. */
 export function posOf(root: Node, container: Node, offset: number): number {
@@ -79,11 +69,11 @@ export function nodeAt(root: HTMLElement, position: number): [Node, number] {
       if (position <= count + len) return [n, position - count];
       count += len;
     } else if (n.nodeType === Node.ELEMENT_NODE) {
-      if (ATOMIC.has(n.nodeName)) {
+      if (ATOMIC_TAGS.has(n.nodeName)) {
         if (position === count) return [n.parentNode as Node, indexOf(n)];
         count += 1;
       } else {
-        if (STRUCTURAL.has(n.nodeName)) {
+        if (STRUCTURAL_TAGS.has(n.nodeName)) {
           count += 1;
           if (position === count && (!n.firstChild || n.firstChild.nodeType !== Node.TEXT_NODE)) return [n, 0];
         }

@@ -2,9 +2,11 @@
 // its page layout. Operations live in one module per concern; this class holds the
 // state and delegates.
 import type { PageSetup } from '../model/page';
+import { TEXT_BLOCK_SELECTOR } from '../model/content';
+import { sanitizeHtml } from '../model/sanitize';
 import {
   blockOf, blocksInRange, caretIn, nodeAt, posOf, rangeIn, restoreSelection, saveSelection, topOf,
-  TEXT_BLOCK_SELECTOR, type SavedSelection,
+  type SavedSelection,
 } from './core';
 import {
   clearHistory, inputKind, popRedo, popUndo, pushCheckpoint, startsStep, type Snapshot,
@@ -74,9 +76,11 @@ export class Editor {
 
   // Content
 
-  setHtml(html: string): void {
+  /** Replaces the content; HTML from outside goes through the sanitizer unless `sanitize` is false. */
+  setHtml(html: string, sanitize = true): void {
     this.lastSel = null;
-    this.root.innerHTML = html === '' ? '<p><br></p>' : html;
+    const clean = sanitize ? sanitizeHtml(html) : html;
+    this.root.innerHTML = clean === '' ? '<p><br></p>' : clean;
     this.ensureContent();
     this.hideImgBox();
     this.scheduleLayout(true);

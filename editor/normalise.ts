@@ -3,6 +3,7 @@
 // not allow (text in the root, DIVs, lists in lists, blocks in paragraphs or in
 // list items); this puts them right in place and keeps the caret where it was.
 import { isStructural } from '../model/content';
+import { topOf } from './core';
 
 const HOLDER_BLOCKS = 'p, h1, h2, h3, h4, blockquote, pre';
 const LIFTED_FROM_TEXT_BLOCKS = `:scope > :is(${HOLDER_BLOCKS}) :is(p, h1, h2, h3, h4, ul, ol, table, blockquote, pre, hr)`;
@@ -12,13 +13,6 @@ const tagOf = (node: Node | null): string => (node?.nodeType === Node.ELEMENT_NO
 const isList = (node: Node | null): boolean => tagOf(node) === 'UL' || tagOf(node) === 'OL';
 const isWhiteText = (node: Node): boolean => node.nodeType === Node.TEXT_NODE && /^[ \t\n\f\r]*$/.test((node as Text).data);
 const hasTextOrImage = (el: Element): boolean => !!el.textContent || !!el.querySelector('img');
-
-/** The node's ancestor (or itself) whose parent is the root. */
-function topLevel(root: Element, node: Node): Node | null {
-  let n: Node | null = node;
-  while (n && n.parentNode !== root) n = n.parentNode;
-  return n;
-}
 
 function wrapIn(node: Node, tag: string): Element {
   const wrapper = node.ownerDocument!.createElement(tag);
@@ -33,11 +27,11 @@ function wrapIn(node: Node, tag: string): Element {
  * order. Gives the ancestors lifted from, in order.
  */
 function liftOut(
-  root: Element, els: Iterable<Element>, applies: (top: Element, el: Element) => boolean, lifted: (el: Element) => void,
+  root: HTMLElement, els: Iterable<Element>, applies: (top: Element, el: Element) => boolean, lifted: (el: Element) => void,
 ): Element[] {
   const last = new Map<Element, Element>();
   for (const el of els) {
-    const top = topLevel(root, el) as Element | null;
+    const top = topOf(root, el);
     if (!top || top === el || !applies(top, el)) continue;
     lifted(el);
     (last.get(top) ?? top).after(el);
