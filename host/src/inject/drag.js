@@ -1,7 +1,10 @@
 // Drag regions: a primary press on an element marked data-wendra-drag-region
 // moves the window; the second press of a double click toggles maximized. The
 // press must land on the marked element itself, and an unmarked interactive
-// element around it takes precedence.
+// element around it takes precedence. The native move starts with the first
+// movement of the pressed pointer: once the window manager holds the pointer
+// for a move the page sees no further clicks, so a move begun at the press
+// would swallow the double click.
 (() => {
   const mark = 'data-wendra-drag-region';
   const interactiveTags = new Set(['A', 'BUTTON', 'INPUT', 'SELECT', 'TEXTAREA', 'LABEL', 'SUMMARY']);
@@ -25,15 +28,32 @@
     return true;
   }
 
+  const send = (command) => window.__WENDRA_IPC__.invoke(command).catch(() => {});
+  let pressed = false;
+
   window.addEventListener(
     'mousedown',
     (e) => {
+      pressed = false;
       if (e.button !== 0 || (e.detail !== 1 && e.detail !== 2) || !isDragPress(e.target)) return;
       e.preventDefault();
       e.stopImmediatePropagation();
-      const command = e.detail === 2 ? 'window.internal_toggle_maximize' : 'window.start_dragging';
-      window.__WENDRA_IPC__.invoke(command).catch(() => {});
+      if (e.detail === 2) {
+        send('window.internal_toggle_maximize');
+      } else {
+        pressed = true;
+      }
     },
     true,
   );
+  window.addEventListener(
+    'mousemove',
+    (e) => {
+      if (!pressed) return;
+      pressed = false;
+      if (e.buttons & 1) send('window.start_dragging');
+    },
+    true,
+  );
+  window.addEventListener('mouseup', () => { pressed = false; }, true);
 })();
