@@ -92,7 +92,7 @@ describe('page tables and helpers', () => {
     expect(pageSizes.map((s) => s.name)).toEqual(['A4', 'Letter', 'Legal', 'A5']);
     expect(pageSizes[0].label).toBe('21 × 29.7 cm');
     expect(marginPresets.map((p) => p.name)).toEqual(['Normal', 'Narrow', 'Moderate', 'Wide']);
-    expect(() => { (pageSizes as { width: number }[])[0].width = 1; }).toThrow();
+    expect(() => { (pageSizes[0] as { width: number }).width = 1; }).toThrow();
   });
 
   it.each([

@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake pkg-config
   libgtk-4-dev libwebkitgtk-6.0-dev nlohmann-json3-dev zlib1g-dev libgtest-dev
+  fonts-crosextra-carlito fonts-crosextra-caladea fonts-liberation2
   chromium xvfb xauth webkit2gtk-driver xdotool x11-utils openbox dbus
   nodejs npm
 )

@@ -1,6 +1,7 @@
 // Sums the reports of every test suite into one line "N passed, N failed".
 // A suite whose report is missing or unreadable counts as one failure.
 import { readFileSync, existsSync } from 'node:fs';
+import { relative } from 'node:path';
 
 function count(file) {
   const text = readFileSync(file, 'utf8');
@@ -31,7 +32,7 @@ for (const file of process.argv.slice(2)) {
     console.log(`${file}: ${e.message}; counted as one failure`);
     r = { passed: 0, failed: 1 };
   }
-  console.log(`${file}: ${r.passed} passed, ${r.failed} failed`);
+  console.log(`${relative(process.cwd(), file)}: ${r.passed} passed, ${r.failed} failed`);
   passed += r.passed; failed += r.failed;
 }
 console.log(`${passed} passed, ${failed} failed`);

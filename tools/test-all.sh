@@ -3,7 +3,7 @@
 # "N passed, N failed" summed over all suites. Exits non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
-reports=build/reports
+reports="$PWD/build/reports"
 rm -rf "$reports"; mkdir -p "$reports"
 list=()
 
@@ -17,7 +17,7 @@ list+=("$reports/e2e.json")
 
 if [ -f build/host/CTestTestfile.cmake ]; then
   echo "== host (CTest)"
-  (cd build/host && ctest --output-on-failure --output-junit "$PWD/../../$reports/host.xml")
+  (cd build/host && ctest --output-on-failure --output-junit "$reports/host.xml")
   list+=("$reports/host.xml")
 fi
 

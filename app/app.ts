@@ -1,0 +1,102 @@
+// The one application shell: owns the editor and the open document's state, builds
+// the window chrome and ties user events to editor operations and file commands.
+import { defaultPageSetup } from '../model/page';
+import { Editor } from '../editor/editor';
+import { initWindow } from './chrome';
+import { bindKeys } from './keys';
+import { titleOf, untitledDocument, type DocumentState } from './document';
+
+/** A ribbon control; `update` reflects the state at the caret. */
+export interface Control {
+  update?: () => void;
+}
+
+const FIRST_FOCUS_MS = 50;
+
+export class App {
+  untitledCount = 1;
+  doc: DocumentState = untitledDocument(1);
+  readonly ed: Editor;
+  activeTab = 'home';
+  ctls: Control[] = [];
+  readonly el: {
+    title: HTMLElement; tabs: HTMLElement; ribbon: HTMLElement; canvas: HTMLElement; side: HTMLElement;
+    sideList: HTMLElement; status: HTMLElement; backstage: HTMLElement; findBar: HTMLElement;
+  };
+  stUpdate = 0;
+  outlineTimer = 0;
+  autosaveTimer = 0;
+  dirtySinceAutosave = false;
+
+  constructor() {
+    const byId = (id: string) => document.getElementById(id) as HTMLElement;
+    this.el = {
+      title: byId('doc-title'), tabs: byId('tabs'), ribbon: byId('ribbon'), canvas: byId('canvas'), side: byId('sidebar'),
+      sideList: byId('outline-list'), status: byId('statusbar'), backstage: byId('backstage'), findBar: byId('findbar'),
+    };
+    this.ed = new Editor(this.el.canvas, defaultPageSetup());
+    this.ed.onChange = () => this.onChange();
+    this.ed.onSelection = () => this.scheduleUi();
+    this.el.side.hidden = readSetting('wendra.outline') !== '1';
+    this.installRibbonWheel();
+    bindKeys(this);
+    this.updateTitle();
+    void initWindow(this);
+    setTimeout(() => this.ed.focus(), FIRST_FOCUS_MS);
+  }
+
+  private onChange(): void {
+    if (!this.doc.dirty) {
+      this.doc.dirty = true;
+      this.updateTitle();
+    }
+    this.dirtySinceAutosave = true;
+    this.scheduleUi();
+  }
+
+  /** For changes that do not pass through the editor's change notification. */
+  markDirty(): void {
+    this.doc.dirty = true;
+    this.dirtySinceAutosave = true;
+    this.updateTitle();
+  }
+
+  updateTitle(): void {
+    const title = titleOf(this.doc);
+    this.el.title.textContent = title;
+    document.title = title;
+  }
+
+  /** Coalesces the refreshes of one frame into one. */
+  scheduleUi(): void {
+    cancelAnimationFrame(this.stUpdate);
+    this.stUpdate = requestAnimationFrame(() => {
+      this.stUpdate = 0;
+      this.updateUi();
+    });
+  }
+
+  updateUi(): void {
+    for (const c of this.ctls) c.update?.();
+  }
+
+  /** A vertical wheel over an overflowing ribbon scrolls it sideways. */
+  private installRibbonWheel(): void {
+    const ribbon = this.el.ribbon;
+    ribbon.addEventListener('wheel', (e) => {
+      if (ribbon.scrollWidth <= ribbon.clientWidth || Math.abs(e.deltaY) <= Math.abs(e.deltaX)) return;
+      if ((e.target as Element).closest?.('.gallery')) return;
+      ribbon.scrollLeft += e.deltaY;
+      e.preventDefault();
+    }, { passive: false });
+  }
+}
+
+/** A stored setting, or null when storage is unavailable. */
+export function readSetting(key: string): string | null {
+  try {
+    return localStorage.getItem(key);
+  } catch {
+    return null;
+  }
+}

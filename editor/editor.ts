@@ -1,0 +1,312 @@
+// The one editor: owns the document tree inside the editable root, its history and
+// its page layout. Operations live in one module per concern; this class holds the
+// state and delegates.
+import type { PageSetup } from '../model/page';
+import {
+  blockOf, blocksInRange, caretIn, nodeAt, posOf, rangeIn, restoreSelection, saveSelection, topOf,
+  TEXT_BLOCK_SELECTOR, type SavedSelection,
+} from './core';
+import {
+  clearHistory, inputKind, popRedo, popUndo, pushCheckpoint, startsStep, type Snapshot,
+} from './history';
+import * as layout from './layout';
+import { patchContent } from './patch';
+import { ensureContent } from './normalise';
+import { formatState, type FormatState } from './state';
+
+export class Editor {
+  page: PageSetup;
+  zoom = 1;
+  pageCount = 1;
+  undoStack: Snapshot[] = [];
+  redoStack: Snapshot[] = [];
+  undoBytes = 0;
+  lastTypeTime = 0;
+  lastInputType = '';
+  layoutTimer = 0;
+  selImg: HTMLImageElement | null = null;
+  lastPageSig = '';
+  lastSel: SavedSelection | null = null;
+  autoFormat = true;
+  plainPaste = false;
+  onChange: () => void = () => {};
+  onSelection: () => void = () => {};
+  onLayout: () => void = () => {};
+
+  readonly scroller: HTMLElement;
+  readonly sizer: HTMLDivElement;
+  readonly host: HTMLDivElement;
+  readonly pagesLayer: HTMLDivElement;
+  readonly root: HTMLDivElement;
+  readonly imgBox: HTMLDivElement;
+  readonly pageStyle: HTMLStyleElement;
+
+  constructor(canvas: HTMLElement, page: PageSetup) {
+    this.page = page;
+    this.scroller = canvas;
+    this.sizer = div('sizer');
+    this.host = div('host');
+    this.pagesLayer = div('pages');
+    this.root = div('doc');
+    this.root.contentEditable = 'true';
+    this.root.spellcheck = true;
+    this.root.setAttribute('role', 'textbox');
+    this.root.setAttribute('aria-multiline', 'true');
+    this.root.setAttribute('aria-label', 'Document');
+    this.imgBox = div('img-box');
+    this.imgBox.hidden = true;
+    for (const corner of ['se', 'sw', 'ne', 'nw']) this.imgBox.append(div('', `h ${corner}`));
+    this.imgBox.append(div('', 'img-size'));
+    this.host.append(this.pagesLayer, this.root, this.imgBox);
+    this.sizer.append(this.host);
+    this.scroller.append(this.sizer);
+    this.pageStyle = document.createElement('style');
+    document.head.append(this.pageStyle);
+    try {
+      document.execCommand('defaultParagraphSeparator', false, 'p');
+    } catch {
+      // Older engines lack the command; their default separator is normalised afterwards.
+    }
+    this.bind();
+    this.setHtml('');
+    this.applyPage();
+  }
+
+  // Content
+
+  setHtml(html: string): void {
+    this.lastSel = null;
+    this.root.innerHTML = html === '' ? '<p><br></p>' : html;
+    this.ensureContent();
+    this.hideImgBox();
+    this.scheduleLayout(true);
+  }
+
+  getHtml(): string {
+    return this.root.innerHTML;
+  }
+
+  ensureContent(): void {
+    ensureContent(this.root);
+  }
+
+  // Focus and selection
+
+  focus(): void {
+    if (document.activeElement === this.root) return;
+    const wasInside = this.range() !== null;
+    this.root.focus({ preventScroll: true });
+    if (!wasInside && this.lastSel) this.restoreSel(this.lastSel);
+  }
+
+  range(): Range | null {
+    return rangeIn(this.root);
+  }
+
+  ensureSelection(): Range {
+    let r = this.range();
+    if (!r && this.lastSel) {
+      this.focus();
+      this.restoreSel(this.lastSel);
+      r = this.range();
+    }
+    if (!r) {
+      this.focus();
+      r = document.createRange();
+      r.setStart(this.root.querySelector(TEXT_BLOCK_SELECTOR) ?? this.root, 0);
+      r.collapse(true);
+      const sel = document.getSelection() as Selection;
+      sel.removeAllRanges();
+      sel.addRange(r);
+    }
+    return r;
+  }
+
+  caretIn(el: Node, atStart: boolean): void {
+    caretIn(el, atStart);
+  }
+
+  posOf(node: Node, offset: number): number {
+    return posOf(this.root, node, offset);
+  }
+
+  nodeAt(position: number): [Node, number] {
+    return nodeAt(this.root, position);
+  }
+
+  saveSel(): SavedSelection | null {
+    return saveSelection(this.root);
+  }
+
+  restoreSel(saved: SavedSelection | null): void {
+    restoreSelection(this.root, saved);
+  }
+
+  selectedBlocks(): HTMLElement[] {
+    return blocksInRange(this.root, this.ensureSelection());
+  }
+
+  blockOf(node: Node | null): HTMLElement | null {
+    return blockOf(this.root, node);
+  }
+
+  topOf(node: Node | null): HTMLElement | null {
+    return topOf(this.root, node);
+  }
+
+  // History
+
+  snapshot(): Snapshot {
+    return { html: this.root.innerHTML, sel: this.saveSel() };
+  }
+
+  checkpoint(): void {
+    pushCheckpoint(this, this.snapshot());
+  }
+
+  canUndo(): boolean {
+    return this.undoStack.length > 0;
+  }
+
+  canRedo(): boolean {
+    return this.redoStack.length > 0;
+  }
+
+  undo(): void {
+    const entry = popUndo(this, this.snapshot());
+    if (entry) this.apply(entry);
+  }
+
+  redo(): void {
+    const entry = popRedo(this, this.snapshot());
+    if (entry) this.apply(entry);
+  }
+
+  apply(snap: Snapshot): void {
+    patchContent(this.root, snap.html);
+    this.focus();
+    this.restoreSel(snap.sel);
+    this.lastTypeTime = 0;
+    this.changed();
+    this.caretIntoView();
+  }
+
+  clearHistory(): void {
+    clearHistory(this);
+  }
+
+  /** The frame of every programmatic change: one undo step, then normalise, lay out, report. */
+  edit(action: () => void): void {
+    this.focus();
+    this.checkpoint();
+    action();
+    this.lastTypeTime = 0;
+    this.changed();
+  }
+
+  changed(): void {
+    this.ensureContent();
+    this.scheduleLayout();
+    this.onChange();
+  }
+
+  state(): FormatState {
+    return formatState(this.root);
+  }
+
+  // Layout, zoom, caret tracking and the picture box
+
+  setPage(page: PageSetup): void { layout.setPage(this, page); }
+  applyPage(): void { layout.applyPage(this); }
+  setZoom(factor: number): void { layout.setZoom(this, factor); }
+  fitWidth(): void { layout.fitWidth(this); }
+  sizeSizer(): void { layout.sizeSizer(this); }
+  scheduleLayout(immediate = false): void { layout.scheduleLayout(this, immediate); }
+  layout(): void { layout.layout(this); }
+  drawPages(): void { layout.drawPages(this); }
+  caretPage(): number { return layout.caretPage(this); }
+  caretRect(range: Range): DOMRect | null { return layout.caretRect(range); }
+  caretIntoView(): void { layout.caretIntoView(this); }
+  scrollToPage(n: number): void { layout.scrollToPage(this, n); }
+  scrollToEl(el: HTMLElement): void { layout.scrollToEl(this, el); }
+  showImgBox(img: HTMLImageElement): void { layout.showImgBox(this, img); }
+  hideImgBox(): void { layout.hideImgBox(this); }
+  selectedImage(): HTMLImageElement | null { return layout.selectedImage(this); }
+  placeImgBox(): void { layout.placeImgBox(this); }
+  setImageWidth(img: HTMLImageElement, width: number): void { layout.setImageWidth(this, img, width); }
+
+  // Events
+
+  private bind(): void {
+    const root = this.root;
+    root.addEventListener('beforeinput', (e) => this.onBeforeInput(e));
+    root.addEventListener('input', () => this.onInput());
+    root.addEventListener('load', () => this.scheduleLayout(), true);
+    document.fonts?.ready.then(() => this.scheduleLayout(true));
+    root.addEventListener('click', (e) => this.onClick(e));
+    root.addEventListener('blur', () => {
+      if (this.range()) this.lastSel = this.saveSel();
+    });
+    document.addEventListener('selectionchange', () => {
+      if (!this.range()) return;
+      this.lastSel = this.saveSel();
+      this.onSelection();
+    });
+    this.scroller.addEventListener('wheel', (e) => {
+      if (!e.ctrlKey) return;
+      e.preventDefault();
+      this.setZoom(e.deltaY < 0 ? this.zoom * 1.1 : this.zoom / 1.1);
+    }, { passive: false });
+    this.scroller.addEventListener('mousedown', (e) => this.onCanvasPress(e));
+    this.imgBox.addEventListener('mousedown', (e) => layout.startImageDrag(this, e));
+  }
+
+  private onBeforeInput(e: InputEvent): void {
+    if (e.inputType === 'historyUndo' || e.inputType === 'historyRedo') {
+      e.preventDefault();
+      if (e.inputType === 'historyUndo') this.undo();
+      else this.redo();
+      return;
+    }
+    const kind = inputKind(e.inputType);
+    const now = Date.now();
+    if (startsStep(kind, now, this.lastTypeTime, this.lastInputType)) this.checkpoint();
+    this.lastTypeTime = now;
+    this.lastInputType = kind;
+  }
+
+  private onInput(): void {
+    this.hideImgBox();
+    this.changed();
+  }
+
+  private onClick(e: MouseEvent): void {
+    const target = e.target as Element;
+    if (target instanceof HTMLImageElement) this.showImgBox(target);
+    else this.hideImgBox();
+    const link = target.closest?.('a');
+    if (!link || !this.root.contains(link) || !(e.ctrlKey || e.metaKey)) return;
+    const href = link.getAttribute('href');
+    if (!href) return;
+    e.preventDefault();
+    if (href.startsWith('#')) return;
+    window.open(href, '_blank', 'noopener');
+  }
+
+  /** A press in the grey area around the pages focuses the document, not the scroller. */
+  private onCanvasPress(e: MouseEvent): void {
+    const t = e.target as Node;
+    if (t !== this.scroller && t !== this.sizer && t !== this.host && !this.pagesLayer.contains(t)) return;
+    e.preventDefault();
+    this.focus();
+    const bottom = this.root.getBoundingClientRect().bottom - this.page.mb * this.zoom - 4;
+    if (e.clientY > bottom) this.caretIn(this.root.lastElementChild ?? this.root, false);
+  }
+}
+
+function div(id: string, className = ''): HTMLDivElement {
+  const el = document.createElement('div');
+  if (id) el.id = id;
+  if (className) el.className = className;
+  return el;
+}
