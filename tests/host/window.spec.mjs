@@ -24,7 +24,7 @@ async function addDragStrip() {
   await session.execute(`
     const strip = document.createElement('div');
     strip.id = 'test-strip';
-    strip.setAttribute('data-wendra-drag-region', '');
+    strip.setAttribute('data-drag-region', '');
     strip.style.cssText = 'position:fixed;left:0;top:0;width:600px;height:40px;z-index:99999;background:#345';
     const button = document.createElement('button');
     button.id = 'test-button';

@@ -1,4 +1,4 @@
-// Drag regions: a primary press on an element marked data-wendra-drag-region
+// Drag regions: a primary press on an element marked data-drag-region
 // moves the window; the second press of a double click toggles maximized. The
 // press must land on the marked element itself, and an unmarked interactive
 // element around it takes precedence. The native move starts with the first
@@ -6,7 +6,7 @@
 // for a move the page sees no further clicks, so a move begun at the press
 // would swallow the double click.
 (() => {
-  const mark = 'data-wendra-drag-region';
+  const mark = 'data-drag-region';
   const interactiveTags = new Set(['A', 'BUTTON', 'INPUT', 'SELECT', 'TEXTAREA', 'LABEL', 'SUMMARY']);
   const interactiveRoles = new Set([
     'button', 'link', 'menuitem', 'menuitemcheckbox', 'menuitemradio', 'tab', 'checkbox', 'radio', 'switch', 'option',
