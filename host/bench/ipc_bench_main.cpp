@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
     files.assign(context.pageFiles.begin(), context.pageFiles.end());
     files.push_back({"/bench.bin", stored, size});
     context.pageFiles = files;
-    context.contentSecurityPolicy += "; connect-src ipc: ipc://localhost 'self'";
+    const std::string connect = "connect-src ipc: ipc://localhost";
+    std::string& policy = context.contentSecurityPolicy;
+    policy.insert(policy.find(connect) + connect.size(), " 'self'");
   });
 }

@@ -103,11 +103,11 @@ export class Desktop {
 
   // Starts the program under WebDriver. The program runs through a wrapper
   // that records its exit status.
-  async launch(args = []) {
+  async launch(args = [], binary = program) {
     const dir = mkdtempSync(join(this.home, 'run-'));
     const status = join(dir, 'status');
     const wrapper = join(dir, 'wendra');
-    writeFileSync(wrapper, `#!/bin/sh\n"${program}" "$@"\necho $? > "${status}"\n`);
+    writeFileSync(wrapper, `#!/bin/sh\n"${binary}" "$@"\necho $? > "${status}"\n`);
     chmodSync(wrapper, 0o755);
     const session = await Session.create(this, wrapper, ['--automation', ...args]);
     session.statusFile = status;
