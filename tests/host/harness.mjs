@@ -67,6 +67,7 @@ export class Desktop {
       XDG_CACHE_HOME: join(d.home, 'cache'),
       GSETTINGS_BACKEND: 'memory',
       NO_AT_BRIDGE: '1',
+      MESA_SHADER_CACHE_DISABLE: 'true',
     };
     delete d.env.WAYLAND_DISPLAY;
     if (windowManager) {
@@ -98,7 +99,12 @@ export class Desktop {
     stopChild(this.wm);
     stopChild(this.xvfb);
     await sleep(200);
-    rmSync(this.home, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+    try {
+      rmSync(this.home, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+    } catch {
+      // A web process that outlived its program may still be writing there;
+      // a leftover temporary folder harms nothing.
+    }
   }
 
   // Starts the program under WebDriver. The program runs through a wrapper

@@ -80,8 +80,9 @@ test('a close request reaches the page, and a cancelled close keeps the program 
 });
 
 test('the process exits with status 0 after the page destroys the window', async () => {
-  // No answer comes back: the view goes with the window.
-  await session.execute('window.__WENDRA_IPC__.invoke("window.destroy")');
+  // Sent after this script has returned: the view goes with the window, so
+  // WebDriver would get no answer from a script still running.
+  await session.execute('setTimeout(() => window.__WENDRA_IPC__.invoke("window.destroy"), 200)');
   expect(await session.exitStatus()).toBe(0);
 });
 
