@@ -1,0 +1,141 @@
+import { expect, test, type Page } from '@playwright/test';
+import type { PageSetup } from '../model/page';
+import { checkPagination } from './pagination-check';
+
+/** Builds a seeded document of paragraphs, lists, tables, pictures and page breaks in the page. */
+async function loadGenerated(page: Page, seed: number, blocks: number): Promise<void> {
+  await page.evaluate(({ seed, blocks }) => {
+    let a = seed >>> 0;
+    const r = () => {
+      a = (a + 0x6d2b79f5) >>> 0;
+      let t = Math.imul(a ^ (a >>> 15), a | 1);
+      t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+      return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+    };
+    const words = (n: number) => Array.from({ length: n }, () => ['lorem', 'ipsum', 'dolor', 'sit', 'amet', 'consectetur', 'adipiscing', 'elit'][Math.floor(r() * 8)]).join(' ');
+    const canvas = document.createElement('canvas');
+    canvas.width = canvas.height = 2;
+    const png = canvas.toDataURL('image/png');
+    const out: string[] = [];
+    for (let i = 0; i < blocks; i++) {
+      const k = r();
+      if (k < 0.04) out.push('<hr class="pb">');
+      else if (k < 0.1) out.push(`<ul>${Array.from({ length: 3 + Math.floor(r() * 40) }, () => `<li>${words(2 + Math.floor(r() * 20))}</li>`).join('')}</ul>`);
+      else if (k < 0.14) out.push(`<table><tbody>${Array.from({ length: 2 + Math.floor(r() * 12) }, () => `<tr><td>${words(3)}</td><td>${words(5)}</td></tr>`).join('')}</tbody></table>`);
+      else if (k < 0.16) out.push(`<p>${Array.from({ length: 2 + Math.floor(r() * 3) }, () => `<img src="${png}" width="500" height="${300 + Math.floor(r() * 500)}">`).join('')}</p>`);
+      else if (k < 0.2) out.push(`<h2>${words(4)}</h2>`);
+      else out.push(`<p>${words(3 + Math.floor(r() * 120))}</p>`);
+    }
+    const w = window as unknown as { wendra: { ed: { setHtml(h: string): void; layout(): void } } };
+    w.wendra.ed.setHtml(out.join(''));
+    w.wendra.ed.layout();
+  }, { seed, blocks });
+}
+
+test.beforeEach(async ({ page }) => {
+  await page.goto('/');
+  await page.waitForFunction(() => window.wendra !== undefined);
+});
+
+test('generated documents keep every block inside its page', async ({ page }) => {
+  for (const seed of [1, 2, 3, 4, 5]) {
+    await loadGenerated(page, seed, 160);
+    const report = await page.evaluate(checkPagination);
+    expect(report.problems, `seed ${seed}`).toEqual([]);
+    expect(report.pushed, `seed ${seed}`).toBeGreaterThan(0);
+  }
+});
+
+test('a page setup change re-paginates at once', async ({ page }) => {
+  await loadGenerated(page, 9, 120);
+  const before = await page.evaluate(() => window.wendra.ed.pageCount);
+  const changes: Partial<PageSetup>[] = [
+    { size: 'Letter', width: 816, height: 1056, landscape: true },
+    { mt: 30, mb: 30, ml: 200, mr: 200 },
+  ];
+  for (const change of changes) {
+    await page.evaluate((c) => {
+      const ed = window.wendra.ed;
+      ed.setPage({ ...ed.page, ...c });
+    }, change);
+    await page.waitForTimeout(50);
+    const report = await page.evaluate(checkPagination);
+    expect(report.problems).toEqual([]);
+  }
+  expect(await page.evaluate(() => window.wendra.ed.pageCount)).not.toBe(before);
+});
+
+test.describe('page boxes', () => {
+  const setup = async (page: Page, header: string, footer: string, pageNumbers: string) => {
+    await page.evaluate(({ header, footer, pageNumbers }) => {
+      const ed = window.wendra.ed;
+      ed.setHtml('<p>x</p><hr class="pb"><p>y</p><hr class="pb"><p>z</p>');
+      ed.setPage({ ...ed.page, header, footer, pageNumbers } as typeof ed.page);
+      ed.layout();
+    }, { header, footer, pageNumbers });
+    return page.locator('#pages .page').evaluateAll((pages) => pages.map((p) =>
+      Array.from(p.querySelectorAll('.hf')).map((h) => `${h.className}:${h.textContent}`)));
+  };
+
+  test('header and footer placeholders are filled on every page', async ({ page }) => {
+    expect(await setup(page, 'Page {page} of {pages}', 'A & <B>', 'bottom-center')).toEqual([
+      ['hf:Page 1 of 3', 'hf:A & <B>'],
+      ['hf:Page 2 of 3', 'hf:A & <B>'],
+      ['hf:Page 3 of 3', 'hf:A & <B>'],
+    ]);
+  });
+
+  test('an automatic number sits above the footer', async ({ page }) => {
+    expect(await setup(page, '', 'Draft', 'bottom-center')).toEqual([1, 2, 3].map((n) => ['hf:Draft', `hf pn:${n}`]));
+    const [footer, number] = await page.locator('#pages .page').first().locator('.hf').evaluateAll((els) => els.map((e) => parseFloat((e as HTMLElement).style.bottom)));
+    expect(number - footer).toBe(16);
+    expect(footer).toBe(40);
+  });
+
+  test('top-right numbers below a header, and margins of 20 px put the header at 8 px', async ({ page }) => {
+    expect(await setup(page, 'Report', '', 'top-right')).toEqual([1, 2, 3].map((n) => ['hf:Report', `hf pn:${n}`]));
+    await page.evaluate(() => {
+      const ed = window.wendra.ed;
+      ed.setPage({ ...ed.page, mt: 20, mb: 20 });
+      ed.layout();
+    });
+    expect(await page.locator('#pages .page .hf').first().evaluate((e) => (e as HTMLElement).style.top)).toBe('8px');
+  });
+});
+
+test.describe('pagination rules', () => {
+  const layout = (page: Page, html: string) => page.evaluate((h) => {
+    const ed = window.wendra.ed;
+    ed.setHtml(h);
+    ed.layout();
+    return { pages: ed.pageCount, rules: ed.pageStyle.textContent };
+  }, html);
+
+  test('an empty document has one page as tall as the page', async ({ page }) => {
+    const r = await layout(page, '');
+    expect(r.pages).toBe(1);
+    expect(await page.locator('#doc').evaluate((d) => (d as HTMLElement).style.minHeight)).toBe('1122.5px');
+  });
+
+  test('two page breaks in a row start one new page each', async ({ page }) => {
+    expect((await layout(page, '<p>a</p><hr class="pb"><p>b</p>')).pages).toBe(2);
+    expect((await layout(page, '<p>a</p><hr class="pb"><hr class="pb"><p>b</p>')).pages).toBe(2);
+  });
+
+  test('a list with a single item moves as a whole, a long list item by item', async ({ page }) => {
+    const filler = '<p>x</p>'.repeat(10);
+    const single = await layout(page, `${filler}<ul><li>${'word '.repeat(700)}</li></ul>`);
+    expect(single.rules).toMatch(/#doc > :nth-child\(11\)\{padding-top/);
+    const long = await layout(page, `${filler}<ul>${'<li>item</li>'.repeat(60)}</ul>`);
+    expect(long.rules).toMatch(/#doc > :nth-child\(11\) > :nth-child\(\d+\)\{padding-top/);
+    expect((await page.evaluate(checkPagination)).problems).toEqual([]);
+  });
+
+  test('an over-tall table moves to the next page once, and stays when already at the top', async ({ page }) => {
+    const table = `<table><tbody>${'<tr><td>row</td></tr>'.repeat(80)}</tbody></table>`;
+    const mid = await layout(page, `<p>intro</p>${table}<p><br></p>`);
+    expect(mid.rules).toMatch(/#doc > :nth-child\(2\)\{margin-top/);
+    const top = await layout(page, `${table}<p><br></p>`);
+    expect(top.rules).not.toMatch(/nth-child\(2\)\{/);
+  });
+});
