@@ -36,17 +36,18 @@ async function addDragStrip() {
 }
 
 // Presses at a point of the window, moves through points given relative to
-// where the window was at the press, and releases.
+// where the window was at the press, and releases. The page asks for a move or
+// resize only when the pointer first moves, so the first movement is followed
+// by a pause long enough for that request to reach the window manager.
 async function pointerPress(at, moves = []) {
   const origin = await session.geometry();
   const to = (p) => desktop.x('xdotool', 'mousemove', String(origin.x + p.x), String(origin.y + p.y));
   await to(at);
   await desktop.x('xdotool', 'mousedown', '1');
-  for (const m of moves) {
-    await new Promise((r) => setTimeout(r, 150));
+  for (const [i, m] of moves.entries()) {
     await to(m);
+    await new Promise((r) => setTimeout(r, i === 0 ? 1000 : 200));
   }
-  await new Promise((r) => setTimeout(r, 150));
   await desktop.x('xdotool', 'mouseup', '1');
 }
 
@@ -154,7 +155,7 @@ test('maximize, restore, minimize and the resized event', async () => {
 test('dragging a drag region moves the window; a double click maximizes; a button in it does not move', async () => {
   await addDragStrip();
   const before = await session.geometry();
-  await pointerPress({ x: 100, y: 20 }, [{ x: 150, y: 40 }, { x: 200, y: 70 }]);
+  await pointerPress({ x: 100, y: 20 }, [{ x: 110, y: 25 }, { x: 150, y: 40 }, { x: 200, y: 70 }]);
   const moved = await waitFor(async () => {
     const g = await session.geometry();
     return g.x !== before.x || g.y !== before.y ? g : null;
@@ -175,6 +176,7 @@ test('the frameless edges resize the window, never below 720 x 420', async () =>
   const before = await session.geometry();
   // The bottom-right corner, dragged far inwards.
   await pointerPress({ x: before.width - 2, y: before.height - 2 }, [
+    { x: before.width - 10, y: before.height - 10 },
     { x: before.width - 200, y: before.height - 200 },
     { x: 100, y: 100 },
   ]);
