@@ -3,6 +3,7 @@
 SHELL := /bin/bash
 BIN := node_modules/.bin
 PORT ?= 4173
+PREFIX ?= /usr/local
 
 .PHONY: all deps build page host run serve test bench install clean
 
@@ -40,6 +41,12 @@ test: build
 
 bench: build
 	@tools/bench-all.sh
+
+# The program, its desktop entry, file type and icon under $(PREFIX).
+install: build
+	cmake --install build/host --prefix "$(PREFIX)"
+	-update-desktop-database "$(PREFIX)/share/applications" 2>/dev/null
+	-update-mime-database "$(PREFIX)/share/mime" 2>/dev/null
 
 clean:
 	rm -rf dist build

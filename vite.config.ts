@@ -15,7 +15,9 @@ export default defineConfig({
     rollupOptions: {
       output: {
         entryFileNames: 'assets/index-[hash].js',
-        chunkFileNames: 'assets/[name]-[hash].js',
+        // On-demand chunks keep their module's name ("window-"), except the
+        // dialog module's, which the program's page table knows as "dist-js-".
+        chunkFileNames: (chunk) => `assets/${chunk.name === 'dialogs' ? 'dist-js' : '[name]'}-[hash].js`,
         assetFileNames: 'assets/index-[hash][extname]',
       },
     },

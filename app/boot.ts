@@ -1,9 +1,11 @@
 // Page entry: keep the web view's own context menu and file drops away, then start the App.
 import { App } from './app';
+import { HostBridge } from './bridge';
 
 declare global {
   interface Window {
     wendra: App;
+    wendraHost: typeof HostBridge;
   }
 }
 
@@ -23,5 +25,7 @@ document.addEventListener('DOMContentLoaded', () => {
       if (outsideDocument(e)) e.preventDefault();
     });
   }
+  // Beside the App, for the console and end-to-end tests.
+  window.wendraHost = HostBridge;
   window.wendra = new App();
 });

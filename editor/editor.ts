@@ -12,6 +12,7 @@ import {
   clearHistory, inputKind, popRedo, popUndo, pushCheckpoint, startsStep, type Snapshot,
 } from './history';
 import * as layout from './layout';
+import { markAllChanged, markChanged } from './paginate';
 import { patchContent } from './patch';
 import { ensureContent } from './normalise';
 import { formatState, type FormatState } from './state';
@@ -244,9 +245,15 @@ export class Editor {
   private bind(): void {
     const root = this.root;
     root.addEventListener('beforeinput', (e) => this.onBeforeInput(e));
-    root.addEventListener('input', () => this.onInput());
-    root.addEventListener('load', () => this.scheduleLayout(), true);
-    document.fonts?.ready.then(() => this.scheduleLayout(true));
+    root.addEventListener('input', (e) => this.onInput(e as InputEvent));
+    root.addEventListener('load', (e) => {
+      markChanged(this, e.target as Node);
+      this.scheduleLayout();
+    }, true);
+    document.fonts?.ready.then(() => {
+      markAllChanged(this);
+      this.scheduleLayout(true);
+    });
     root.addEventListener('click', (e) => this.onClick(e));
     root.addEventListener('blur', () => {
       if (this.range()) this.lastSel = this.saveSel();
@@ -279,8 +286,9 @@ export class Editor {
     this.lastInputType = kind;
   }
 
-  private onInput(): void {
+  private onInput(e: InputEvent): void {
     this.hideImgBox();
+    if (e.inputType === 'insertText' && e.data?.endsWith(' ') && this.autoFormat) void 0;
     this.changed();
   }
 

@@ -1,40 +1,15 @@
-// Pagination of the one continuous flow onto pages, the page boxes behind it, zoom,
-// caret tracking and the resize box of the selected picture.
-//
-// The flow is laid out at zoom 1 and the host element is scaled as a whole. A pass
-// empties its rules, measures the natural flow, and pushes whole blocks (list items
-// and pictures of over-tall paragraphs one by one) to the next page with positional
-// CSS rules, so the content itself is never touched.
-import { orientedSize, showsPageNumber, type PageSetup } from '../model/page';
+// The page column: page setup, zoom, the layout schedule, the page boxes behind the
+// flow, caret tracking and the resize box of the selected picture. The flow is laid
+// out at zoom 1 and the host element is scaled as a whole.
+import { showsPageNumber, type PageSetup } from '../model/page';
 import type { Editor } from './editor';
+import { columnHeight, geometry } from './geometry';
+import { paginate } from './paginate';
 
-export const PAGE_GAP = 24;
 export const LAYOUT_DELAY_MS = 90;
 const ZOOM_MIN = 0.25;
 const ZOOM_MAX = 5;
 const IMG_MIN_WIDTH = 16;
-
-export interface Geometry {
-  W: number;
-  H: number;
-  /** Page pitch: one page's top to the next. */
-  P: number;
-  /** Content height of one page. */
-  C: number;
-  mt: number;
-  mr: number;
-  mb: number;
-  ml: number;
-}
-
-export function geometry(page: PageSetup): Geometry {
-  const { w, h } = orientedSize(page);
-  return { W: w, H: h, P: h + PAGE_GAP, C: h - page.mt - page.mb, mt: page.mt, mr: page.mr, mb: page.mb, ml: page.ml };
-}
-
-export function columnHeight(pageCount: number, g: Geometry): number {
-  return pageCount * g.P - PAGE_GAP;
-}
 
 export function setPage(ed: Editor, page: PageSetup): void {
   ed.page = page;
@@ -80,123 +55,13 @@ export function scheduleLayout(ed: Editor, immediate = false): void {
   }, immediate ? 0 : LAYOUT_DELAY_MS);
 }
 
-interface Item {
-  el: HTMLElement;
-  selector: string;
-  top: number;
-  height: number;
-  breakBefore: boolean;
-  byMargin: boolean;
-}
-
-const BY_MARGIN = new Set(['TABLE', 'PRE', 'BLOCKQUOTE', 'HR']);
-
-/** One pagination pass. */
+/** One pagination pass, then everything that follows the page count. */
 export function layout(ed: Editor): void {
-  const root = ed.root;
-  ed.pageStyle.textContent = '';
-  const g = geometry(ed.page);
-  const { P, C, H, mt, mb } = g;
-  // Measured at zoom 1: the host is scaled, so screen distances are divided by the zoom.
-  const rootTop = root.getBoundingClientRect().top;
-  const z = ed.zoom;
-  const topOf = (el: Element) => (el.getBoundingClientRect().top - rootTop) / z;
-  const heightOf = (el: Element) => el.getBoundingClientRect().height / z;
-
-  const items: Item[] = [];
-  let pendingBreak = false;
-  let i = 0;
-  for (const child of root.children as HTMLCollectionOf<HTMLElement>) {
-    i++;
-    const selector = `#doc > :nth-child(${i})`;
-    if (child.tagName === 'HR' && child.classList.contains('pb')) {
-      pendingBreak = true;
-      continue;
-    }
-    if ((child.tagName === 'UL' || child.tagName === 'OL') && child.childElementCount > 1) {
-      const first = child.firstElementChild as HTMLElement;
-      const top = topOf(child);
-      items.push({ el: child, selector, top, height: first.getBoundingClientRect().bottom / z - rootTop / z - top, breakBefore: pendingBreak, byMargin: false });
-      let j = 1;
-      for (let li = first.nextElementSibling as HTMLElement | null; li; li = li.nextElementSibling as HTMLElement | null) {
-        j++;
-        items.push({ el: li, selector: `${selector} > :nth-child(${j})`, top: topOf(li), height: heightOf(li), breakBefore: false, byMargin: false });
-      }
-    } else {
-      items.push({ el: child, selector, top: topOf(child), height: heightOf(child), breakBefore: pendingBreak, byMargin: BY_MARGIN.has(child.tagName) });
-    }
-    pendingBreak = false;
-  }
-
-  const rules: string[] = [];
-  let s = 0;
-  let d = 0;
-  for (const it of items) {
-    const t = it.top;
-    const h = it.height;
-    const t1 = t + s;
-    const k = Math.floor(t1 / P);
-    const pageTop = k * P;
-    const limit = k * P + H - mb;
-    const nextTop = (k + 1) * P + mt;
-    if (h > C && t1 + h > limit + 0.5 && !it.breakBefore && hasOwnImages(it.el)) {
-      s += pushImages(it, s, g, topOf, heightOf, rules);
-      d = t + s + h;
-      continue;
-    }
-    let m = 0;
-    if (it.breakBefore || t1 >= limit || (t1 + h > limit + 0.5 && (h <= C || t1 > pageTop + mt + 2))) m = nextTop - t1;
-    if (m > 0) {
-      const cs = getComputedStyle(it.el);
-      if (it.byMargin) {
-        const prev = it.el.previousElementSibling;
-        const prevMargin = prev ? parseFloat(getComputedStyle(prev).marginBottom) || 0 : 0;
-        rules.push(`${it.selector}{margin-top:${Math.max(prevMargin, parseFloat(cs.marginTop) || 0) + m}px!important}`);
-      } else {
-        rules.push(`${it.selector}{padding-top:${(parseFloat(cs.paddingTop) || 0) + m}px!important}`);
-      }
-      s += m;
-    } else {
-      m = 0;
-    }
-    d = t1 + m + h;
-  }
-  if (pendingBreak) d = (Math.floor(d / P) + 1) * P + mt;
-  ed.pageStyle.textContent = rules.join('\n');
-  ed.pageCount = Math.max(1, Math.floor(Math.max(0, d + mb - 1) / P) + 1);
+  ed.pageCount = paginate(ed);
   drawPages(ed);
   sizeSizer(ed);
   placeImgBox(ed);
   ed.onLayout();
-}
-
-function hasOwnImages(el: HTMLElement): boolean {
-  for (const c of el.children) if (c.tagName === 'IMG') return true;
-  return false;
-}
-
-/** Pushes each picture of an over-tall block that would cross a bottom margin; returns the space added. */
-function pushImages(
-  it: Item, shift: number, g: Geometry,
-  topOf: (el: Element) => number, heightOf: (el: Element) => number, rules: string[],
-): number {
-  const { P, H, mt, mb } = g;
-  let s = shift;
-  let n = 0;
-  for (const c of it.el.children) {
-    if (c.tagName !== 'IMG') continue;
-    n++;
-    const y = topOf(c) + s;
-    const h = heightOf(c);
-    const k = Math.floor(y / P);
-    const limit = k * P + H - mb;
-    if (y + h > limit + 0.5 && (y > k * P + mt + 2 || y >= limit)) {
-      const m = (k + 1) * P + mt - y;
-      rules.push(`${it.selector} > img:nth-of-type(${n}){margin-top:${m}px!important}`);
-      s += m;
-    }
-  }
-  return s - shift;
 }
 
 function escapeText(s: string): string {

@@ -1,4 +1,5 @@
 // The formatting state at the caret, which the ribbon reflects.
+import { queryState } from './commands';
 import { blockKey, blockOf, rangeIn, topOf } from './core';
 
 export const DEFAULT_FONT = 'Calibri';
@@ -19,14 +20,6 @@ export interface FormatState {
   inTable: boolean;
   link: boolean;
   lineHeight: number;
-}
-
-function commandState(name: string): boolean {
-  try {
-    return document.queryCommandState(name);
-  } catch {
-    return false;
-  }
 }
 
 /** The caret's container, moved into the text node it sits before when it lies between elements. */
@@ -61,12 +54,12 @@ export function formatState(root: HTMLElement): FormatState {
   const cell = el?.closest('td, th');
   const lh = block ? Number(block.style.lineHeight) : 0;
   return {
-    bold: commandState('bold'),
-    italic: commandState('italic'),
-    underline: commandState('underline'),
-    strike: commandState('strikeThrough'),
-    sub: commandState('subscript'),
-    sup: commandState('superscript'),
+    bold: queryState('bold'),
+    italic: queryState('italic'),
+    underline: queryState('underline'),
+    strike: queryState('strikeThrough'),
+    sub: queryState('subscript'),
+    sup: queryState('superscript'),
     font: style ? style.fontFamily.split(',')[0].replace(/["']/g, '').trim() : DEFAULT_FONT,
     size: style ? Math.round(parseFloat(style.fontSize) * 0.75 * 2) / 2 : DEFAULT_SIZE,
     block: !top || /^(UL|OL|TABLE)$/.test(top.tagName) ? 'p' : blockKey(top),

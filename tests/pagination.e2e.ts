@@ -108,7 +108,7 @@ test.describe('pagination rules', () => {
     const ed = window.wendra.ed;
     ed.setHtml(h);
     ed.layout();
-    return { pages: ed.pageCount, rules: ed.pageStyle.textContent };
+    return { pages: ed.pageCount, rules: Array.from((ed.pageStyle.sheet as CSSStyleSheet).cssRules, (r) => r.cssText).join('\n') };
   }, html);
 
   test('an empty document has one page as tall as the page', async ({ page }) => {
@@ -125,17 +125,17 @@ test.describe('pagination rules', () => {
   test('a list with a single item moves as a whole, a long list item by item', async ({ page }) => {
     const filler = '<p>x</p>'.repeat(10);
     const single = await layout(page, `${filler}<ul><li>${'word '.repeat(700)}</li></ul>`);
-    expect(single.rules).toMatch(/#doc > :nth-child\(11\)\{padding-top/);
+    expect(single.rules).toMatch(/#doc > :nth-child\(11\) \{ padding-top/);
     const long = await layout(page, `${filler}<ul>${'<li>item</li>'.repeat(60)}</ul>`);
-    expect(long.rules).toMatch(/#doc > :nth-child\(11\) > :nth-child\(\d+\)\{padding-top/);
+    expect(long.rules).toMatch(/#doc > :nth-child\(11\) > :nth-child\(\d+\) \{ padding-top/);
     expect((await page.evaluate(checkPagination)).problems).toEqual([]);
   });
 
   test('an over-tall table moves to the next page once, and stays when already at the top', async ({ page }) => {
     const table = `<table><tbody>${'<tr><td>row</td></tr>'.repeat(80)}</tbody></table>`;
     const mid = await layout(page, `<p>intro</p>${table}<p><br></p>`);
-    expect(mid.rules).toMatch(/#doc > :nth-child\(2\)\{margin-top/);
+    expect(mid.rules).toMatch(/#doc > :nth-child\(2\) \{ margin-top/);
     const top = await layout(page, `${table}<p><br></p>`);
-    expect(top.rules).not.toMatch(/nth-child\(2\)\{/);
+    expect(top.rules).not.toMatch(/nth-child\(2\) \{/);
   });
 });

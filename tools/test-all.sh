@@ -21,5 +21,11 @@ if [ -f build/host/CTestTestfile.cmake ]; then
   list+=("$reports/host.xml")
 fi
 
+if [ -x build/wendra ]; then
+  echo "== desktop program end to end (Xvfb, WebKitWebDriver, xdotool)"
+  node_modules/.bin/playwright test -c tests/host/playwright.config.mjs
+  list+=("$reports/host-e2e.json")
+fi
+
 echo "== summary"
 node tools/summarize.mjs "${list[@]}"

@@ -1,0 +1,85 @@
+import { afterEach, describe, expect, it } from 'vitest';
+import type { Editor } from './editor';
+import { currentRules, markAllChanged } from './paginate';
+import { makeEditor } from './test-doc';
+
+let ed: Editor;
+afterEach(() => ed?.scroller.remove());
+
+function rng(seed: number): () => number {
+  let a = seed >>> 0;
+  return () => {
+    a = (a + 0x6d2b79f5) >>> 0;
+    let t = Math.imul(a ^ (a >>> 15), a | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
+/** Rules as selector and numeric value, so that two passes can be compared. */
+function rules(): [string, number][] {
+  return currentRules(ed).map((text) => {
+    const m = /^(.*?) \{ [a-z-]+: ([\d.e-]+)px !important; \}$/.exec(text);
+    if (!m) throw new Error(`unexpected rule ${text}`);
+    return [m[1], Number(m[2])];
+  });
+}
+
+function expectSameRules(a: [string, number][], b: [string, number][], step: string): void {
+  expect(a.map((r) => r[0]), step).toEqual(b.map((r) => r[0]));
+  a.forEach((r, i) => expect(Math.abs(r[1] - b[i][1]), `${step}: ${r[0]}`).toBeLessThan(0.05));
+}
+
+describe('pagination pass', () => {
+  it('gives the same rules after every kind of edit as a pass that measures everything', () => {
+    const r = rng(7);
+    const words = (n: number) => Array.from({ length: n }, () => ['alpha', 'beta', 'gamma', 'delta', 'epsilon'][Math.floor(r() * 5)]).join(' ');
+    const block = () => {
+      const k = r();
+      if (k < 0.1) return '<hr class="pb">';
+      if (k < 0.25) return `<ul>${Array.from({ length: 2 + Math.floor(r() * 12) }, () => `<li>${words(2 + Math.floor(r() * 25))}</li>`).join('')}</ul>`;
+      if (k < 0.3) return `<table><tbody>${'<tr><td>cell</td></tr>'.repeat(1 + Math.floor(r() * 30))}</tbody></table>`;
+      if (k < 0.35) return `<blockquote>${words(30)}</blockquote>`;
+      if (k < 0.4) return `<h2>${words(3)}</h2>`;
+      return `<p>${words(5 + Math.floor(r() * 150))}</p>`;
+    };
+    ed = makeEditor();
+    ed.setHtml(Array.from({ length: 120 }, block).join(''));
+    ed.layout();
+    const pick = () => ed.root.children[Math.floor(r() * ed.root.children.length)] as HTMLElement;
+    const edits: [string, () => void][] = [
+      ['grow a paragraph', () => pick().append(` ${words(20 + Math.floor(r() * 60))}`)],
+      ['type a word', () => pick().append(' word')],
+      ['insert a block', () => pick().insertAdjacentHTML('afterend', block())],
+      ['remove a block', () => pick().remove()],
+      ['change a margin', () => { pick().style.marginTop = `${Math.floor(r() * 60)}px`; }],
+      ['add a page break', () => pick().insertAdjacentHTML('beforebegin', '<hr class="pb">')],
+      ['shrink a paragraph', () => { const el = pick(); el.textContent = (el.textContent ?? '').slice(0, 10) || 'x'; }],
+      ['grow a list item', () => ed.root.querySelector('li')?.append(` ${words(40)}`)],
+    ];
+    for (let step = 0; step < 80; step++) {
+      const [name, edit] = edits[Math.floor(r() * edits.length)];
+      edit();
+      ed.layout();
+      const partial = rules();
+      const pages = ed.pageCount;
+      markAllChanged(ed);
+      ed.layout();
+      expectSameRules(partial, rules(), `step ${step}: ${name}`);
+      expect(ed.pageCount, `step ${step}: ${name}`).toBe(pages);
+    }
+  });
+
+  it('leaves the rules alone when an edit does not move anything', () => {
+    ed = makeEditor();
+    ed.setHtml('<p>a</p>'.repeat(200));
+    ed.layout();
+    const before = currentRules(ed);
+    const sheet = ed.pageStyle.sheet as CSSStyleSheet;
+    const firstRule = sheet.cssRules[0];
+    (ed.root.children[150] as HTMLElement).append('b');
+    ed.layout();
+    expect(currentRules(ed)).toEqual(before);
+    expect(sheet.cssRules[0]).toBe(firstRule);
+  });
+});

@@ -1,0 +1,365 @@
+// The pagination pass. Whole blocks that would cross a page's bottom margin are
+// pushed to the top of the next page's content area by positional CSS rules (list
+// items one by one, pictures of over-tall paragraphs one by one); the content itself
+// is never touched.
+//
+// The decisions are those of a walk over the natural, unpushed flow. Emptying and
+// rewriting the whole rule sheet on every pass would make the engine match every
+// element against every positional rule and lay the document out twice: hundreds of
+// milliseconds at a few hundred pages. So the pass remembers the natural geometry
+// and decisions of its last walk. Blocks before the first changed one keep theirs;
+// the changed blocks are measured with their own rules taken away; the unchanged
+// blocks after them are the old ones moved by one measured distance, and once one
+// of them lands where it landed before, the rest repeats. Rules change one by one
+// through the style sheet's object model, so the engine re-lays out only what moved.
+// Whenever that arithmetic could differ from a real measurement (another page setup,
+// fonts arriving, pictures pushed inside a paragraph, margins that do not simply
+// collapse) the next pass measures everything afresh.
+import type { Editor } from './editor';
+import { geometry, type Geometry } from './geometry';
+
+const BY_MARGIN = new Set(['TABLE', 'PRE', 'BLOCKQUOTE', 'HR']);
+const SAME = 1e-6;
+
+/** A pagination rule, kept apart from its selector's position so that it can be renumbered. */
+interface Rule {
+  /** 0 for the block itself, else the position of the list item within the list (from 1). */
+  child: number;
+  /** The picture's number among the block's own pictures (from 1), or 0. */
+  img: number;
+  prop: 'margin-top' | 'padding-top';
+  /** The item's own natural top padding or top margin. */
+  own: number;
+  /** The value without the push: the natural padding, or the collapsed margin above. */
+  base: number;
+  push: number;
+}
+
+interface Item {
+  el: HTMLElement;
+  child: number;
+  /** Natural top from the root's top, and natural height. */
+  top: number;
+  height: number;
+  byMargin: boolean;
+}
+
+/** One child of the root: its items, the walk's shift before it, and its results. */
+interface Block {
+  el: Element;
+  pageBreak: boolean;
+  items: Item[];
+  /** Shift and pending page break before the block. */
+  s: number;
+  pending: boolean;
+  rules: Rule[];
+  /** Space the block's rules add above later blocks. */
+  added: number;
+  /** Content bottom after the block. */
+  d: number;
+  /** Whether its rules move later blocks by exactly `added`. */
+  exact: boolean;
+}
+
+interface PassState {
+  sig: string;
+  blocks: Block[];
+  observer: MutationObserver;
+  /** Children whose content changed since the last walk. */
+  changed: Set<Element>;
+  /** The next pass measures everything. */
+  full: boolean;
+}
+
+interface Walk {
+  s: number;
+  d: number;
+  pending: boolean;
+}
+
+/** Where and how a walk may measure: the root's top on screen, the zoom and the space live rules add. */
+interface Gauge {
+  rootTop: number;
+  z: number;
+  /** null: the block is not laid out as measured, so nothing in it may be measured. */
+  above: number | null;
+}
+
+const states = new WeakMap<Editor, PassState>();
+
+function topChild(root: HTMLElement, node: Node): Element | null {
+  let n: Node | null = node;
+  while (n && n.parentNode !== root) n = n.parentNode;
+  return n && n.nodeType === Node.ELEMENT_NODE ? (n as Element) : null;
+}
+
+function note(ed: Editor, st: PassState, records: MutationRecord[]): void {
+  for (const r of records) {
+    // Children that come or go are found by comparing child lists; the root's own
+    // attributes change with the page setup, which the walk checks itself.
+    if (r.target === ed.root) continue;
+    const top = topChild(ed.root, r.target);
+    if (top) st.changed.add(top);
+  }
+}
+
+function stateOf(ed: Editor): PassState {
+  let st = states.get(ed);
+  if (!st) {
+    const fresh: PassState = {
+      sig: '', blocks: [], changed: new Set(), full: true,
+      observer: new MutationObserver((records) => note(ed, fresh, records)),
+    };
+    fresh.observer.observe(ed.root, { childList: true, subtree: true, characterData: true, attributes: true });
+    states.set(ed, fresh);
+    st = fresh;
+  }
+  return st;
+}
+
+/** Marks the block holding a node as changed when the DOM does not say so (a picture loaded). */
+export function markChanged(ed: Editor, node: Node): void {
+  const top = topChild(ed.root, node);
+  if (top) states.get(ed)?.changed.add(top);
+}
+
+/** Makes the next pass measure everything (fonts arrived, for one). */
+export function markAllChanged(ed: Editor): void {
+  const st = states.get(ed);
+  if (st) st.full = true;
+}
+
+export function ruleText(index: number, r: Rule): string {
+  const block = `#doc > :nth-child(${index + 1})`;
+  const sel = r.img ? `${block} > img:nth-of-type(${r.img})` : r.child ? `${block} > :nth-child(${r.child})` : block;
+  return `${sel}{${r.prop}:${r.base + r.push}px!important}`;
+}
+
+function sameRules(a: Rule[], b: Rule[]): boolean {
+  return a.length === b.length && a.every((r, i) => r.child === b[i].child && r.img === b[i].img && r.prop === b[i].prop
+    && Math.abs(r.base + r.push - (b[i].base + b[i].push)) < SAME);
+}
+
+const px = (v: string) => parseFloat(v) || 0;
+
+/** Measures a block's items; `above` is the space that rules in force add above it. */
+function measureBlock(el: Element, gauge: Gauge): Block {
+  const shift = gauge.above ?? 0;
+  const top = (e: Element) => (e.getBoundingClientRect().top - gauge.rootTop) / gauge.z - shift;
+  const height = (e: Element) => e.getBoundingClientRect().height / gauge.z;
+  const block: Block = { el, pageBreak: false, items: [], s: 0, pending: false, rules: [], added: 0, d: 0, exact: true };
+  if (el.tagName === 'HR' && el.classList.contains('pb')) {
+    block.pageBreak = true;
+    return block;
+  }
+  const h = el as HTMLElement;
+  if ((el.tagName === 'UL' || el.tagName === 'OL') && el.childElementCount > 1) {
+    const first = el.firstElementChild as HTMLElement;
+    const t = top(el);
+    block.items.push({ el: h, child: 0, top: t, height: top(first) + height(first) - t, byMargin: false });
+    let j = 1;
+    for (let li = first.nextElementSibling as HTMLElement | null; li; li = li.nextElementSibling as HTMLElement | null) {
+      j++;
+      block.items.push({ el: li, child: j, top: top(li), height: height(li), byMargin: false });
+    }
+  } else {
+    block.items.push({ el: h, child: 0, top: top(el), height: height(el), byMargin: BY_MARGIN.has(el.tagName) });
+  }
+  return block;
+}
+
+function ownImages(el: Element): HTMLImageElement[] {
+  return Array.from(el.children).filter((c): c is HTMLImageElement => c.tagName === 'IMG');
+}
+
+/**
+ * Decides one block's pushes from the walk state `w`, which it advances. `live` are
+ * the block's rules still in force, whose values the computed style shows in place of
+ * the natural ones. Answers false when the block needs measuring that `gauge` forbids.
+ */
+function walkBlock(b: Block, w: Walk, g: Geometry, live: readonly Rule[], gauge: Gauge): boolean {
+  const { P, C, H, mt, mb } = g;
+  b.s = w.s;
+  b.pending = w.pending;
+  b.rules = [];
+  b.exact = true;
+  if (b.pageBreak) {
+    w.pending = true;
+    b.added = 0;
+    b.d = w.d;
+    return true;
+  }
+  for (const it of b.items) {
+    const breakBefore = it.child === 0 && w.pending;
+    const t = it.top;
+    const h = it.height;
+    const t1 = t + w.s;
+    const k = Math.floor(t1 / P);
+    const limit = k * P + H - mb;
+    if (h > C && t1 + h > limit + 0.5 && !breakBefore && ownImages(it.el).length) {
+      if (gauge.above === null) return false;
+      // Pictures move later content by less than their push when they share a line,
+      // so the next pass measures afresh.
+      b.exact = false;
+      let n = 0;
+      for (const img of ownImages(it.el)) {
+        n++;
+        const r = img.getBoundingClientRect();
+        const y = (r.top - gauge.rootTop) / gauge.z - gauge.above + w.s;
+        const kk = Math.floor(y / P);
+        const lim = kk * P + H - mb;
+        if (y + r.height / gauge.z > lim + 0.5 && (y > kk * P + mt + 2 || y >= lim)) {
+          const m = (kk + 1) * P + mt - y;
+          b.rules.push({ child: 0, img: n, prop: 'margin-top', own: 0, base: 0, push: m });
+          w.s += m;
+        }
+      }
+      w.d = t + w.s + h;
+      continue;
+    }
+    const pushed = breakBefore || t1 >= limit || (t1 + h > limit + 0.5 && (h <= C || t1 > k * P + mt + 2));
+    const m = pushed ? (k + 1) * P + mt - t1 : 0;
+    if (m > 0) {
+      const old = live.find((r) => r.child === it.child && !r.img);
+      const cs = getComputedStyle(it.el);
+      if (it.byMargin) {
+        const prev = it.el.previousElementSibling;
+        const prevMb = prev ? px(getComputedStyle(prev).marginBottom) : 0;
+        const own = old ? old.own : px(cs.marginTop);
+        // Only margins that collapse plainly move the block by exactly the push.
+        if (prevMb < 0 || own < 0 || (prev && prev.getBoundingClientRect().height === 0)) b.exact = false;
+        b.rules.push({ child: it.child, img: 0, prop: 'margin-top', own, base: Math.max(prevMb, own), push: m });
+      } else {
+        const own = old ? old.own : px(cs.paddingTop);
+        b.rules.push({ child: it.child, img: 0, prop: 'padding-top', own, base: own, push: m });
+      }
+      w.s += m;
+    }
+    w.d = t1 + Math.max(0, m) + h;
+  }
+  w.pending = false;
+  b.added = w.s - b.s;
+  b.d = w.d;
+  return true;
+}
+
+/** Runs one pass and returns the page count. */
+export function paginate(ed: Editor): number {
+  const st = stateOf(ed);
+  note(ed, st, st.observer.takeRecords());
+  const g = geometry(ed.page);
+  const sig = [g.W, g.H, g.mt, g.mb, g.ml, g.mr].join('|');
+  const full = st.full || sig !== st.sig || st.blocks.some((b) => !b.exact);
+  const blocks = (!full && partialWalk(ed, st, g)) || fullWalk(ed, g);
+  st.blocks = blocks;
+  st.sig = sig;
+  st.full = false;
+  st.changed.clear();
+  // The rule sheet is outside the root, so the walk itself left no records.
+  st.observer.takeRecords();
+  const last = blocks[blocks.length - 1];
+  let d = last ? last.d : 0;
+  if (last?.pageBreak) d = (Math.floor(d / g.P) + 1) * g.P + g.mt;
+  return Math.max(1, Math.floor(Math.max(0, d + g.mb - 1) / g.P) + 1);
+}
+
+/** Measures the whole natural flow and writes every rule at once. */
+function fullWalk(ed: Editor, g: Geometry): Block[] {
+  ed.pageStyle.textContent = '';
+  const gauge: Gauge = { rootTop: ed.root.getBoundingClientRect().top, z: ed.zoom, above: 0 };
+  const w: Walk = { s: 0, d: 0, pending: false };
+  const blocks = Array.from(ed.root.children, (el) => {
+    const b = measureBlock(el, gauge);
+    walkBlock(b, w, g, [], gauge);
+    return b;
+  });
+  ed.pageStyle.textContent = blocks.flatMap((b, i) => b.rules.map((r) => ruleText(i, r))).join('\n');
+  return blocks;
+}
+
+/** The walk from the first changed block on; null when only a full walk can decide. */
+function partialWalk(ed: Editor, st: PassState, g: Geometry): Block[] | null {
+  const old = st.blocks;
+  const children = Array.from(ed.root.children);
+  const n = children.length;
+  const unchanged = (el: Element) => !st.changed.has(el);
+  let p = 0;
+  while (p < old.length && p < n && old[p].el === children[p] && unchanged(children[p])) p++;
+  if (p === n && p === old.length) return old;
+  if (p === 0) return null;
+  let q = 0;
+  while (q < old.length - p && q < n - p && old[old.length - 1 - q].el === children[n - 1 - q] && unchanged(children[n - 1 - q])) q++;
+  const renumbered = n !== old.length;
+  const tail = old.slice(old.length - q);
+  const sheet = ed.pageStyle.sheet as CSSStyleSheet;
+
+  // Take away the changed blocks' rules, and the later ones too when their
+  // positions in the child list moved.
+  let at = 0;
+  for (let i = 0; i < p; i++) at += old[i].rules.length;
+  let drop = 0;
+  for (let i = p; i < (renumbered ? old.length : old.length - q); i++) drop += old[i].rules.length;
+  for (let k = 0; k < drop; k++) sheet.deleteRule(at);
+
+  // The space that rules in force add above the changed blocks, as laid out: the
+  // last unchanged block with items sits that far below its natural place.
+  const before = old[p - 1];
+  const rootTop = ed.root.getBoundingClientRect().top;
+  const z = ed.zoom;
+  const anchor = old.slice(0, p).reverse().find((b) => b.items.length);
+  const lastItem = anchor?.items[anchor.items.length - 1];
+  const above = lastItem ? (lastItem.el.getBoundingClientRect().bottom - rootTop) / z - (lastItem.top + lastItem.height) : 0;
+  const gauge: Gauge = { rootTop, z, above };
+  const w: Walk = { s: before.s + before.added, d: before.d, pending: before.pageBreak };
+  const blocks = old.slice(0, p);
+  for (let i = p; i < n - q; i++) {
+    const b = measureBlock(children[i], gauge);
+    if (!walkBlock(b, w, g, [], gauge)) return null;
+    blocks.push(b);
+  }
+
+  // The unchanged blocks after them sit where they sat, moved by one distance,
+  // measured on the first of them that has items, before any new rule applies.
+  const probe = tail.find((b) => b.items.length);
+  let shift = 0;
+  if (probe) {
+    const own = renumbered ? undefined : probe.rules.find((r) => r.child === 0 && !r.img && r.prop === 'margin-top');
+    const prev = probe.el.previousElementSibling;
+    const ownAdded = own ? own.base + own.push - Math.max(prev ? px(getComputedStyle(prev).marginBottom) : 0, own.own) : 0;
+    shift = (probe.el.getBoundingClientRect().top - rootTop) / z - above - ownAdded - probe.items[0].top;
+  }
+
+  const fresh = blocks.slice(p).flatMap((b, k) => b.rules.map((r) => ruleText(p + k, r)));
+  fresh.forEach((t, k) => sheet.insertRule(t, at + k));
+  let cursor = at + fresh.length;
+  let converged = false;
+  const blind: Gauge = { ...gauge, above: null };
+  for (let j = 0; j < tail.length; j++) {
+    const ob = tail[j];
+    const i = n - q + j;
+    if (!converged && Math.abs(ob.s - shift - w.s) < SAME && ob.pending === w.pending) converged = true;
+    const b: Block = { ...ob, items: ob.items.map((it) => ({ ...it, top: it.top + shift })) };
+    if (converged) {
+      b.s = ob.s - shift;
+      w.s = b.s + b.added;
+      w.d = b.d;
+      w.pending = b.pageBreak;
+    } else if (!walkBlock(b, w, g, renumbered ? [] : ob.rules, blind)) {
+      return null;
+    }
+    blocks.push(b);
+    if (renumbered) {
+      b.rules.forEach((r, k) => sheet.insertRule(ruleText(i, r), cursor + k));
+    } else if (!sameRules(ob.rules, b.rules)) {
+      for (let k = 0; k < ob.rules.length; k++) sheet.deleteRule(cursor);
+      b.rules.forEach((r, k) => sheet.insertRule(ruleText(i, r), cursor + k));
+    }
+    cursor += b.rules.length;
+  }
+  return blocks;
+}
+
+/** The rules in force, as text, for inspection. */
+export function currentRules(ed: Editor): string[] {
+  return Array.from((ed.pageStyle.sheet as CSSStyleSheet).cssRules, (r) => r.cssText);
+}

@@ -1,0 +1,44 @@
+#include "startup.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "commands.h"
+#include "context.h"
+#include "host.h"
+
+namespace wendra {
+
+namespace {
+
+// Start-up failures stop the process at once, with nothing unwound and no
+// further page or host code run.
+[[noreturn]] void stop(const std::string& message) {
+  std::fputs((message + "\n").c_str(), stderr);
+  std::fflush(stderr);
+  std::abort();
+}
+
+}  // namespace
+
+int startHost(const std::vector<std::string>& args, const std::function<void(AppContext&)>& adjust) {
+  bool automation = false;
+  for (const std::string& arg : args) automation = automation || arg == "--automation";
+
+  std::unique_ptr<Shell> shell = makePlatformShell(automation);
+  CommandTable table;
+  addFileCommands(table, CommandEnv{args, xdgDataHome});
+  Host host(*shell, std::move(table));
+
+  AppContext context;
+  if (!runWithLargeStack([](void* out) { *static_cast<AppContext*>(out) = buildAppContext(); }, &context)) {
+    stop("unable to create thread with 8MiB stack");
+  }
+  if (adjust) adjust(context);
+
+  if (Result<Unit> opened = shell->open(context, host); !opened) stop("error while running Wendra: " + opened.error());
+  if (Result<Unit> ran = shell->run(); !ran) stop("error while running Wendra: " + ran.error());
+  return 0;
+}
+
+}  // namespace wendra

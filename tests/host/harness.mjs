@@ -1,0 +1,207 @@
+// Runs the real desktop program for end-to-end tests: a private X server
+// (Xvfb) with a window manager (openbox, which maximize and minimize need), the
+// WebKit WebDriver that starts the program with --automation, and X11 tools
+// (xdotool, xwininfo, xprop) for real input and what the window system sees.
+import { spawn, execFile } from 'node:child_process';
+import { mkdtempSync, writeFileSync, readFileSync, existsSync, chmodSync, rmSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { promisify } from 'node:util';
+
+const run = promisify(execFile);
+const root = fileURLToPath(new URL('../..', import.meta.url));
+export const program = resolve(root, process.env.WENDRA_PROGRAM || 'build/wendra');
+export const reports = join(root, 'build', 'reports');
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function freePort() {
+  return new Promise((done, failed) => {
+    const server = createServer();
+    server.on('error', failed);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => done(port));
+    });
+  });
+}
+
+export async function waitFor(check, what, timeout = 15000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(100);
+  }
+}
+
+function stopChild(child) {
+  if (child && child.exitCode === null && child.signalCode === null) child.kill('SIGTERM');
+}
+
+// One X display with a window manager and a WebDriver, shared by a test file.
+export class Desktop {
+  static async start({ windowManager = true } = {}) {
+    const d = new Desktop();
+    d.home = mkdtempSync(join(tmpdir(), 'wendra-e2e-'));
+    d.xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], {
+      stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+    });
+    const number = await new Promise((done, failed) => {
+      let text = '';
+      d.xvfb.stdio[3].on('data', (chunk) => {
+        text += chunk;
+        if (text.includes('\n')) done(text.trim());
+      });
+      d.xvfb.on('exit', () => failed(new Error('Xvfb did not start')));
+    });
+    d.display = `:${number}`;
+    d.env = {
+      ...process.env,
+      DISPLAY: d.display,
+      HOME: d.home,
+      XDG_DATA_HOME: join(d.home, 'data'),
+      XDG_CONFIG_HOME: join(d.home, 'config'),
+      XDG_CACHE_HOME: join(d.home, 'cache'),
+      GSETTINGS_BACKEND: 'memory',
+      NO_AT_BRIDGE: '1',
+      MESA_SHADER_CACHE_DISABLE: 'true',
+    };
+    delete d.env.WAYLAND_DISPLAY;
+    if (windowManager) {
+      d.wm = spawn('openbox', [], { env: d.env, stdio: 'ignore' });
+      await waitFor(async () => (await d.x('xprop', '-root', '_NET_SUPPORTING_WM_CHECK')).includes('window id'), 'openbox');
+    }
+    d.port = await freePort();
+    d.driver = spawn('WebKitWebDriver', [`--port=${d.port}`], { env: d.env, stdio: 'ignore' });
+    await waitFor(async () => {
+      try {
+        return (await fetch(`http://127.0.0.1:${d.port}/status`)).ok;
+      } catch {
+        return false;
+      }
+    }, 'WebKitWebDriver');
+    return d;
+  }
+
+  async x(tool, ...args) {
+    try {
+      return (await run(tool, args, { env: this.env })).stdout;
+    } catch (e) {
+      return e.stdout || '';
+    }
+  }
+
+  async stop() {
+    stopChild(this.driver);
+    stopChild(this.wm);
+    stopChild(this.xvfb);
+    await sleep(200);
+    try {
+      rmSync(this.home, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+    } catch {
+      // A web process that outlived its program may still be writing there;
+      // a leftover temporary folder harms nothing.
+    }
+  }
+
+  // Starts the program under WebDriver. The program runs through a wrapper
+  // that records its exit status.
+  async launch(args = [], binary = program) {
+    const dir = mkdtempSync(join(this.home, 'run-'));
+    const status = join(dir, 'status');
+    const wrapper = join(dir, 'wendra');
+    writeFileSync(wrapper, `#!/bin/sh\n"${binary}" "$@"\necho $? > "${status}"\n`);
+    chmodSync(wrapper, 0o755);
+    const session = await Session.create(this, wrapper, ['--automation', ...args]);
+    session.statusFile = status;
+    await waitFor(async () => (await session.execute('return document.readyState')) === 'complete', 'the page');
+    return session;
+  }
+}
+
+export class Session {
+  static async create(desktop, binary, args) {
+    const s = new Session();
+    s.desktop = desktop;
+    s.base = `http://127.0.0.1:${desktop.port}`;
+    const answer = await s.wd('POST', '/session', {
+      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary, args } } },
+    });
+    s.id = answer.sessionId;
+    return s;
+  }
+
+  async wd(method, path, body) {
+    const response = await fetch(this.base + path, {
+      method,
+      headers: { 'Content-Type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const json = await response.json();
+    if (!response.ok) throw new Error(`WebDriver ${method} ${path}: ${JSON.stringify(json.value)}`);
+    return json.value;
+  }
+
+  execute(script, ...args) {
+    return this.wd('POST', `/session/${this.id}/execute/sync`, { script, args });
+  }
+
+  // Runs an async function body; its return value is the result.
+  async evaluate(body, ...args) {
+    const script = `const done = arguments[arguments.length - 1];
+      (async (...args) => { ${body} })(...Array.from(arguments).slice(0, -1))
+        .then((value) => done({ value }), (error) => done({ error: String(error) }));`;
+    const result = await this.wd('POST', `/session/${this.id}/execute/async`, { script, args });
+    if ('error' in result) throw new Error(result.error);
+    return result.value;
+  }
+
+  // An IPC command through the injected bridge: { value } or { error }.
+  async invoke(command, args) {
+    return this.evaluate(
+      `try { return { value: await window.__WENDRA_IPC__.invoke(args[0], args[1]) }; }
+       catch (e) { return { error: e }; }`,
+      command,
+      args ?? {},
+    );
+  }
+
+  title() {
+    return this.wd('GET', `/session/${this.id}/title`);
+  }
+
+  async screenshot(file) {
+    const data = await this.wd('GET', `/session/${this.id}/screenshot`);
+    writeFileSync(file, Buffer.from(data, 'base64'));
+  }
+
+  // The program's top-level X window, once mapped.
+  async window() {
+    return waitFor(async () => {
+      const ids = (await this.desktop.x('xdotool', 'search', '--onlyvisible', '--class', 'org.wendra.Wendra')).trim();
+      return ids ? ids.split('\n')[0] : '';
+    }, 'the window');
+  }
+
+  async geometry() {
+    const info = await this.desktop.x('xwininfo', '-id', await this.window());
+    const field = (name) => Number(new RegExp(`${name}:\\s+(-?\\d+)`).exec(info)[1]);
+    return { x: field('Absolute upper-left X'), y: field('Absolute upper-left Y'), width: field('Width'), height: field('Height') };
+  }
+
+  async exitStatus(timeout = 15000) {
+    const text = await waitFor(() => existsSync(this.statusFile) && readFileSync(this.statusFile, 'utf8').trim(), 'the program to exit', timeout);
+    return Number(text);
+  }
+
+  async end() {
+    try {
+      await this.wd('DELETE', `/session/${this.id}`);
+    } catch {
+      // The program may have ended already.
+    }
+  }
+}
