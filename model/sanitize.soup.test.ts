@@ -1,21 +1,10 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { grammarErrors, loadDocument } from './document.testkit';
+import { grammarErrors, loadDocument, seededRandom } from './document.testkit';
 import { sanitizeHtml } from './sanitize';
 
 // Seeded random tag soup: every element, attribute and style the sanitizer knows
 // about and many it does not, nested at random, with tags left open, stray end
 // tags, comments and office-suite list paragraphs.
-
-function rng(seed: number): () => number {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 const TAGS = [
   'p', 'div', 'span', 'b', 'strong', 'i', 'em', 'u', 's', 'strike', 'del', 'ins', 'sub', 'sup', 'a', 'br', 'img', 'code',
@@ -58,7 +47,7 @@ const ATTRIBUTES: [string, string[]][] = [
 const TEXTS = ['hello', 'a  b', '\t', ' ', '\n', '&nbsp;', '&lt;b&gt;', '&amp;', 'é', '😀', 'x\ny', '1.', '·', 'word'];
 
 function soup(seed: number): string {
-  const r = rng(seed);
+  const r = seededRandom(seed);
   const pick = <T,>(xs: readonly T[]): T => xs[Math.floor(r() * xs.length)];
   const attributes = (): string => {
     let out = '';
