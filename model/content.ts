@@ -45,8 +45,8 @@ export const LIST_STYLE_TYPES: readonly string[] = Object.freeze([
 const SIZED_TAGS: ReadonlySet<string> = new Set(['IMG', 'TD', 'TH', 'TABLE']);
 const PARAGRAPH_HOLDERS: ReadonlySet<string> = new Set(['LI', 'TD', 'TH']);
 
-export const MAX_DECLARATIONS = 200;
-export const MAX_IMAGE_SRC = 30_000_000;
+const MAX_DECLARATIONS = 200;
+const MAX_IMAGE_SRC = 30_000_000;
 
 const tagOf = (node: Node | null): string => (node && node.nodeType === Node.ELEMENT_NODE ? (node as Element).tagName : '');
 
@@ -105,7 +105,7 @@ export function parseStyle(text: string): [string, string][] {
 let scratch: HTMLElement | null = null;
 
 /** The browser's serialisation of one declaration's value, or "" when it rejects it. */
-export function cssValue(prop: string, value: string): string {
+function cssValue(prop: string, value: string): string {
   scratch ??= document.implementation.createHTMLDocument('').createElement('span');
   const style = scratch.style;
   style.cssText = '';

@@ -52,6 +52,7 @@ describe('sanitizeHtml', () => {
       `<p><img src="${IMG}" width="100" alt="pic"></p>`],
     ['cuts a long alternative text', `<p><img src="${IMG}" alt="${'a'.repeat(400)}"></p>`, `<p><img src="${IMG}" alt="${'a'.repeat(300)}"></p>`],
     ['drops image sizes that are not numbers or too large', `<p><img src="${IMG}" width="50%" height="10000"></p>`, `<p><img src="${IMG}"></p>`],
+    ['drops image sizes that round to 0 or 10000', `<p><img src="${IMG}" width="0.4" height="9999.5"></p>`, `<p><img src="${IMG}"></p>`],
     ['keeps spans of cells between 2 and 999', '<table><tr><td colspan="2" rowspan="1">a</td><th colspan="1000" rowspan="999">b</th></tr></table>',
       '<table><tbody><tr><td colspan="2">a</td><th rowspan="999">b</th></tr></tbody></table>'],
     ['keeps no start of 1', '<ol start="1"><li>a</li></ol>', '<ol><li>a</li></ol>'],

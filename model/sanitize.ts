@@ -180,9 +180,10 @@ function copyAttributes(el: Element, source: string, tag: string, made: Element)
       const src = safeImageSrc(el.getAttribute('src') ?? '');
       if (src === null) return false;
       made.setAttribute('src', src);
+      // Judged after rounding, so that a width of 0.4 does not become an invisible 0.
       for (const name of ['width', 'height']) {
-        const n = numberIn(el.getAttribute(name), 0, 10000, false);
-        if (n !== null) made.setAttribute(name, String(Math.round(n)));
+        const px = Math.round(numberIn(el.getAttribute(name), 0, 10000, false) ?? 0);
+        if (px > 0 && px < 10000) made.setAttribute(name, String(px));
       }
       const alt = el.getAttribute('alt');
       if (alt) made.setAttribute('alt', alt.slice(0, 300));
