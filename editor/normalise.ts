@@ -3,23 +3,14 @@
 // not allow (text in the root, DIVs, lists in lists, blocks in paragraphs or in
 // list items); this puts them right in place and keeps the caret where it was.
 import { isStructural } from '../model/content';
+import { isList, isWhiteText, tagOf, wrapIn } from '../model/dom';
 import { topOf } from './core';
 
 const HOLDER_BLOCKS = 'p, h1, h2, h3, h4, blockquote, pre';
 const LIFTED_FROM_TEXT_BLOCKS = `:scope > :is(${HOLDER_BLOCKS}) :is(p, h1, h2, h3, h4, ul, ol, table, blockquote, pre, hr)`;
 const TEXT_HOLDERS = new Set(['P', 'H1', 'H2', 'H3', 'H4', 'BLOCKQUOTE', 'PRE']);
 
-const tagOf = (node: Node | null): string => (node?.nodeType === Node.ELEMENT_NODE ? (node as Element).tagName : '');
-const isList = (node: Node | null): boolean => tagOf(node) === 'UL' || tagOf(node) === 'OL';
-const isWhiteText = (node: Node): boolean => node.nodeType === Node.TEXT_NODE && /^[ \t\n\f\r]*$/.test((node as Text).data);
 const hasTextOrImage = (el: Element): boolean => !!el.textContent || !!el.querySelector('img');
-
-function wrapIn(node: Node, tag: string): Element {
-  const wrapper = node.ownerDocument!.createElement(tag);
-  node.parentNode!.insertBefore(wrapper, node);
-  wrapper.appendChild(node);
-  return wrapper;
-}
 
 /**
  * Moves each element to the top level, after its top-level ancestor and after
@@ -48,12 +39,14 @@ function dissolve(block: Element): void {
     frag.appendChild(block.ownerDocument.createElement('br'));
   }
   while (block.firstChild) frag.appendChild(block.firstChild);
+  // A closing line break still separates the block's text from whatever follows, except a list.
   const next = block.nextSibling;
-  if (tagOf(frag.lastChild) === 'BR' && !(next && !isList(next)) && frag.childNodes.length > 1) frag.lastChild!.remove();
+  const separates = next !== null && !isList(next);
+  if (tagOf(frag.lastChild) === 'BR' && !separates && frag.childNodes.length > 1) frag.lastChild!.remove();
   block.replaceWith(frag);
 }
 
-/** Repairs the root in place; see the comment at the top of the file. */
+/** Repairs the editable root in place and marks it when it holds only an empty paragraph. */
 export function ensureContent(root: HTMLElement): void {
   const doc = root.ownerDocument;
   let changed = false;
@@ -127,8 +120,8 @@ export function ensureContent(root: HTMLElement): void {
     }
   }
 
-  const only = root.firstElementChild;
-  root.classList.toggle('is-empty', root.childElementCount === 1 && only!.tagName === 'P' && !only!.className && !hasTextOrImage(only!));
+  const only = root.childElementCount === 1 ? root.firstElementChild : null;
+  root.classList.toggle('is-empty', only !== null && only.tagName === 'P' && !only.className && !hasTextOrImage(only));
 
   if (changed && saved && saved[0]?.isConnected && saved[2]?.isConnected) {
     try {

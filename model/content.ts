@@ -1,6 +1,7 @@
 // The document's content model: the element vocabulary every part of the program
 // shares, and the filters that decide which attributes and style declarations of
 // foreign HTML survive. Tag names are upper case, as the document tree reports them.
+import { tagOf } from './dom';
 
 export const BLOCK_TAGS: ReadonlySet<string> = new Set([
   'P', 'H1', 'H2', 'H3', 'H4', 'BLOCKQUOTE', 'PRE', 'UL', 'OL', 'TABLE', 'HR',
@@ -47,8 +48,6 @@ const PARAGRAPH_HOLDERS: ReadonlySet<string> = new Set(['LI', 'TD', 'TH']);
 
 const MAX_DECLARATIONS = 200;
 const MAX_IMAGE_SRC = 30_000_000;
-
-const tagOf = (node: Node | null): string => (node && node.nodeType === Node.ELEMENT_NODE ? (node as Element).tagName : '');
 
 export function isBlock(node: Node | null): node is Element {
   return BLOCK_TAGS.has(tagOf(node));

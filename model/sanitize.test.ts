@@ -62,6 +62,7 @@ describe('sanitizeHtml', () => {
     ['drops a start out of range', '<ol start="1000000"><li>a</li></ol>', '<ol><li>a</li></ol>'],
     ['turns an OL type into a list style', '<ol type="i"><li>a</li></ol><ol type="A" style="list-style-type: decimal"><li>b</li></ol>',
       '<ol style="list-style-type: lower-roman"><li>a</li></ol><ol style="list-style-type: decimal"><li>b</li></ol>'],
+    ['ignores other OL types', '<ol type="1"><li>a</li></ol><ol type="constructor"><li>b</li></ol>', '<ol><li>a</li></ol><ol><li>b</li></ol>'],
     ['keeps the title and subtitle classes of paragraphs only', '<p class="subtitle title x">a</p><p class="subtitle">b</p><div class="title">c</div>',
       '<p class="title">a</p><p class="subtitle">b</p><p>c</p>'],
     ['keeps the page-break class of a rule', '<hr class="pb big"><hr class="x">', '<hr class="pb"><hr>'],

@@ -6,6 +6,7 @@ import {
   BLOCK_TAGS, INLINE_TAGS, STRUCTURE_TAGS, cleanFontFamily, isBlock, keepDeclaration,
   safeHref, safeImageSrc, styleDeclarations,
 } from './content';
+import { appendAll, isList, isWhiteText, replaceWithNodes, tagOf, unwrap, wrapIn } from './dom';
 
 const TAG_REMAP: ReadonlyMap<string, string> = new Map([
   ['STRIKE', 'S'], ['DEL', 'S'], ['INS', 'U'], ['H5', 'H4'], ['H6', 'H4'],
@@ -32,42 +33,15 @@ export const DROP_TAGS: ReadonlySet<string> = new Set([
 const MAX_DEPTH = 60;
 
 const FONT_SIZES_PT = [8, 10, 12, 14, 18, 24, 36];
-const OL_TYPES: Readonly<Record<string, string>> = {
-  a: 'lower-alpha', A: 'upper-alpha', i: 'lower-roman', I: 'upper-roman',
-};
+const OL_TYPES: ReadonlyMap<string, string> = new Map([
+  ['a', 'lower-alpha'], ['A', 'upper-alpha'], ['i', 'lower-roman'], ['I', 'upper-roman'],
+]);
 const HEADINGS = /^H[1-6]$/;
 const EMPTY_TAGS: ReadonlySet<string> = new Set(['IMG', 'BR', 'HR']);
 const PARAGRAPH_SELECTOR = 'p, h1, h2, h3, h4';
 const SPLIT_SELECTOR = 'p, h1, h2, h3, h4, a, b, strong, i, em, u, s, sub, sup, span, code';
 const INLINE_CLEANUP_SELECTOR = 'span, b, strong, i, em, u, s, sub, sup, a, code';
 const EMPTY_BLOCK_SELECTOR = 'p, h1, h2, h3, h4, blockquote, pre';
-
-const tagOf = (node: Node | null): string => (node?.nodeType === Node.ELEMENT_NODE ? (node as Element).tagName : '');
-const isList = (node: Node | null): boolean => tagOf(node) === 'UL' || tagOf(node) === 'OL';
-/** Text of HTML white space only; a no-break space is content. */
-const isWhiteText = (node: Node): boolean => node.nodeType === Node.TEXT_NODE && /^[ \t\n\f\r]*$/.test((node as Text).data);
-
-// Moving nodes one by one keeps huge child lists out of argument lists.
-function appendAll(parent: Node, nodes: Iterable<Node>): void {
-  for (const n of nodes) parent.appendChild(n);
-}
-
-function replaceWithNodes(el: Element, nodes: Iterable<Node>): void {
-  const frag = el.ownerDocument.createDocumentFragment();
-  appendAll(frag, nodes);
-  el.replaceWith(frag);
-}
-
-function unwrap(el: Element): void {
-  replaceWithNodes(el, [...el.childNodes]);
-}
-
-function wrapIn(node: Node, tag: string): Element {
-  const wrapper = node.ownerDocument!.createElement(tag);
-  node.parentNode!.insertBefore(wrapper, node);
-  wrapper.appendChild(node);
-  return wrapper;
-}
 
 /** Whether an element has children that are (or will be) blocks, judged by their own tags. */
 function holdsBlocks(el: Element): boolean {
@@ -138,7 +112,7 @@ function styleOf(el: Element, source: string, tag: string): string[] {
     decls.push(`text-align: ${align.toLowerCase()}`);
   }
   if (tag === 'OL') {
-    const type = OL_TYPES[el.getAttribute('type') ?? ''];
+    const type = OL_TYPES.get(el.getAttribute('type') ?? '');
     if (type && !hasDeclaration(decls, 'list-style-type')) decls.push(`list-style-type: ${type}`);
   }
   return decls;
