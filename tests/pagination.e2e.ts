@@ -4,7 +4,7 @@ import { checkPagination } from './pagination-check';
 
 /** Builds a seeded document of paragraphs, lists, tables, pictures and page breaks in the page. */
 async function loadGenerated(page: Page, seed: number, blocks: number): Promise<void> {
-  await page.evaluate(({ seed, blocks }) => {
+  await page.evaluate(async ({ seed, blocks }) => {
     let a = seed >>> 0;
     const r = () => {
       a = (a + 0x6d2b79f5) >>> 0;
@@ -13,21 +13,30 @@ async function loadGenerated(page: Page, seed: number, blocks: number): Promise<
       return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
     };
     const words = (n: number) => Array.from({ length: n }, () => ['lorem', 'ipsum', 'dolor', 'sit', 'amet', 'consectetur', 'adipiscing', 'elit'][Math.floor(r() * 8)]).join(' ');
-    const canvas = document.createElement('canvas');
-    canvas.width = canvas.height = 2;
-    const png = canvas.toDataURL('image/png');
+    // Pictures keep their own proportions on the page, so each is drawn in those of its size.
+    const png = (w: number, h: number) => {
+      const canvas = document.createElement('canvas');
+      canvas.width = w / 10;
+      canvas.height = h / 10;
+      return canvas.toDataURL('image/png');
+    };
     const out: string[] = [];
     for (let i = 0; i < blocks; i++) {
       const k = r();
       if (k < 0.04) out.push('<hr class="pb">');
       else if (k < 0.1) out.push(`<ul>${Array.from({ length: 3 + Math.floor(r() * 40) }, () => `<li>${words(2 + Math.floor(r() * 20))}</li>`).join('')}</ul>`);
       else if (k < 0.14) out.push(`<table><tbody>${Array.from({ length: 2 + Math.floor(r() * 12) }, () => `<tr><td>${words(3)}</td><td>${words(5)}</td></tr>`).join('')}</tbody></table>`);
-      else if (k < 0.16) out.push(`<p>${Array.from({ length: 2 + Math.floor(r() * 3) }, () => `<img src="${png}" width="500" height="${300 + Math.floor(r() * 500)}">`).join('')}</p>`);
+      else if (k < 0.16) out.push(`<p>${Array.from({ length: 2 + Math.floor(r() * 3) }, () => {
+        const h = 300 + 10 * Math.floor(r() * 50);
+        return `<img src="${png(500, h)}" width="500" height="${h}">`;
+      }).join('')}</p>`);
       else if (k < 0.2) out.push(`<h2>${words(4)}</h2>`);
       else out.push(`<p>${words(3 + Math.floor(r() * 120))}</p>`);
     }
-    const w = window as unknown as { wendra: { ed: { setHtml(h: string): void; layout(): void } } };
+    const w = window as unknown as { wendra: { ed: { root: HTMLElement; setHtml(h: string): void; layout(): void } } };
     w.wendra.ed.setHtml(out.join(''));
+    // Pictures keep their own proportions once decoded, so lay out after they are.
+    await Promise.all(Array.from(w.wendra.ed.root.querySelectorAll('img'), (img) => img.decode().catch(() => undefined)));
     w.wendra.ed.layout();
   }, { seed, blocks });
 }
@@ -104,12 +113,15 @@ test.describe('page boxes', () => {
 });
 
 test.describe('pagination rules', () => {
-  const layout = (page: Page, html: string) => page.evaluate((h) => {
+  // `leadingTable` takes away the empty paragraph that normalisation puts before a
+  // table at the start, to see the rules for a table that starts a page.
+  const layout = (page: Page, html: string, leadingTable = false) => page.evaluate(([h, lead]) => {
     const ed = window.wendra.ed;
     ed.setHtml(h);
+    if (lead) ed.root.firstElementChild?.remove();
     ed.layout();
     return { pages: ed.pageCount, rules: Array.from((ed.pageStyle.sheet as CSSStyleSheet).cssRules, (r) => r.cssText).join('\n') };
-  }, html);
+  }, [html, leadingTable] as const);
 
   test('an empty document has one page as tall as the page', async ({ page }) => {
     const r = await layout(page, '');
@@ -135,7 +147,7 @@ test.describe('pagination rules', () => {
     const table = `<table><tbody>${'<tr><td>row</td></tr>'.repeat(80)}</tbody></table>`;
     const mid = await layout(page, `<p>intro</p>${table}<p><br></p>`);
     expect(mid.rules).toMatch(/#doc > :nth-child\(2\) \{ margin-top/);
-    const top = await layout(page, `${table}<p><br></p>`);
-    expect(top.rules).not.toMatch(/nth-child\(2\) \{/);
+    const top = await layout(page, `${table}<p><br></p>`, true);
+    expect(top.rules).not.toMatch(/nth-child\(1\) \{/);
   });
 });
