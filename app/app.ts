@@ -4,6 +4,8 @@ import { defaultPageSetup } from '../model/page';
 import { Editor } from '../editor/editor';
 import { initWindow } from './chrome';
 import { bindKeys } from './keys';
+import { readSetting } from './settings';
+import type { HostWindow } from './window';
 import { titleOf, untitledDocument, type DocumentState } from './document';
 
 /** A ribbon control; `update` reflects the state at the caret. */
@@ -27,6 +29,8 @@ export class App {
   outlineTimer = 0;
   autosaveTimer = 0;
   dirtySinceAutosave = false;
+  /** The host window, once known; null in browser mode. */
+  hostWindow: HostWindow | null = null;
 
   constructor() {
     const byId = (id: string) => document.getElementById(id) as HTMLElement;
@@ -65,6 +69,7 @@ export class App {
     const title = titleOf(this.doc);
     this.el.title.textContent = title;
     document.title = title;
+    this.hostWindow?.setTitle(title).catch(() => {});
   }
 
   /** Coalesces the refreshes of one frame into one. */
@@ -89,14 +94,5 @@ export class App {
       ribbon.scrollLeft += e.deltaY;
       e.preventDefault();
     }, { passive: false });
-  }
-}
-
-/** A stored setting, or null when storage is unavailable. */
-export function readSetting(key: string): string | null {
-  try {
-    return localStorage.getItem(key);
-  } catch {
-    return null;
   }
 }

@@ -1,6 +1,10 @@
-// The window chrome: quick access toolbar, window buttons and what they do.
+// The window chrome: the product mark, the quick access toolbar, the window buttons,
+// and inside the host the close request and the command-line document.
 import type { App } from './app';
+import { cliFile, dataDelete, loadWindow } from './bridge';
+import { confirmDiscard, openPath, save } from './files';
 import { appMarkSvg, iconSvg } from './icons';
+import { readSetting } from './settings';
 
 interface QatButton {
   icon: string;
@@ -9,39 +13,68 @@ interface QatButton {
 }
 
 const QAT: readonly QatButton[] = [
+  { icon: 'save', tip: 'Save (Ctrl+S)', run: (app) => void save(app) },
   { icon: 'undo', tip: 'Undo (Ctrl+Z)', run: (app) => app.ed.undo() },
   { icon: 'redo', tip: 'Redo (Ctrl+Y)', run: (app) => app.ed.redo() },
 ];
 
-/** The window buttons' icons: [element id, icon key, size in px]. */
-const WINDOW_ICONS: readonly [string, string, number][] = [
-  ['win-min', 'minimize', 14],
-  ['win-max', 'maximize', 12],
-  ['win-close', 'close', 14],
-];
+const byId = (id: string) => document.getElementById(id) as HTMLElement;
+
+function setIcon(button: HTMLElement, key: string, size: number, tip: string): void {
+  button.innerHTML = iconSvg(key, size);
+  button.title = tip;
+  button.setAttribute('aria-label', tip);
+}
 
 export async function initWindow(app: App): Promise<void> {
-  (document.getElementById('app-mark') as HTMLElement).innerHTML = appMarkSvg(18);
-  const qat = document.getElementById('qat') as HTMLElement;
+  byId('app-mark').innerHTML = appMarkSvg(18);
+  const qat = byId('qat');
   for (const b of QAT) {
     const button = document.createElement('button');
     button.type = 'button';
-    button.title = b.tip;
-    button.setAttribute('aria-label', b.tip);
-    button.innerHTML = iconSvg(b.icon, 14);
+    setIcon(button, b.icon, 14, b.tip);
     // Keep the editor's focus and selection while clicking.
     button.addEventListener('mousedown', (e) => e.preventDefault());
     button.addEventListener('click', () => b.run(app));
     qat.append(button);
   }
-  for (const [id, icon, size] of WINDOW_ICONS) (document.getElementById(id) as HTMLElement).innerHTML = iconSvg(icon, size);
+  if (readSetting('wendra.spell') === '0') app.ed.root.spellcheck = false;
+  const min = byId('win-min');
+  const max = byId('win-max');
+  const close = byId('win-close');
+  setIcon(min, 'minimize', 14, 'Minimize');
+  setIcon(max, 'maximize', 12, 'Maximize');
+  setIcon(close, 'close', 14, 'Close');
   window.addEventListener('resize', () => app.ed.scheduleLayout());
 
-  // Browser mode: the browser owns the window.
-  (document.querySelector('.tb-ctrl') as HTMLElement).hidden = true;
-  window.addEventListener('beforeunload', (e) => {
-    if (!app.doc.dirty) return;
-    e.preventDefault();
-    e.returnValue = '';
+  const win = await loadWindow();
+  if (!win) {
+    // Browser mode: the browser owns the window.
+    (document.querySelector('.tb-ctrl') as HTMLElement).hidden = true;
+    window.addEventListener('beforeunload', (e) => {
+      if (!app.doc.dirty) return;
+      e.preventDefault();
+      e.returnValue = '';
+    });
+    return;
+  }
+  app.hostWindow = win;
+  app.updateTitle();
+  min.addEventListener('click', () => void win.minimize());
+  max.addEventListener('click', () => void win.toggleMaximize());
+  close.addEventListener('click', () => void win.close());
+  const refreshMax = async () => {
+    const maximized = await win.isMaximized();
+    setIcon(max, maximized ? 'restore' : 'maximize', 12, maximized ? 'Restore Down' : 'Maximize');
+  };
+  void refreshMax();
+  void win.onResized(() => void refreshMax());
+  await win.onCloseRequested(async (event) => {
+    event.preventDefault();
+    if (!(await confirmDiscard(app))) return;
+    await dataDelete('recovery.json');
+    await win.destroy();
   });
+  const path = await cliFile();
+  if (path) await openPath(app, path, true);
 }

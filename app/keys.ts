@@ -1,11 +1,17 @@
 // The window-wide keyboard shortcuts. The editor's own key handler runs first, since
 // the key event reaches the document root before it bubbles here.
 import type { App } from './app';
+import { newDoc, open, save, saveAs } from './files';
+import { dialogOpen } from './kit/dialog';
+import type { BlockKey } from '../editor/blocks';
 
 type Command = (app: App, e: KeyboardEvent) => void;
 
 /** Ctrl shortcuts that work wherever the focus is. */
 const GLOBAL: Record<string, Command> = {
+  n: (app) => void newDoc(app),
+  o: (app) => void open(app),
+  s: (app, e) => void (e.shiftKey ? saveAs(app) : save(app)),
   '0': (app) => app.ed.setZoom(1),
 };
 
@@ -13,20 +19,61 @@ const GLOBAL: Record<string, Command> = {
 const IN_DOCUMENT: Record<string, Command> = {
   z: (app, e) => (e.shiftKey ? app.ed.redo() : app.ed.undo()),
   y: (app) => app.ed.redo(),
+  b: (app) => app.ed.exec('bold'),
+  i: (app) => app.ed.exec('italic'),
+  u: (app) => app.ed.exec('underline'),
+  l: (app) => app.ed.setAlign('left'),
+  e: (app) => app.ed.setAlign('center'),
+  r: (app) => app.ed.setAlign('right'),
+  j: (app) => app.ed.setAlign('justify'),
+  ']': (app) => app.ed.growFont(1),
+  '[': (app) => app.ed.growFont(-1),
+  ' ': (app) => app.ed.clearFormatting(),
+  '=': (app, e) => app.ed.exec(e.shiftKey ? 'superscript' : 'subscript'),
+  '+': (app) => app.ed.exec('superscript'),
   a: (app) => selectAll(app),
 };
 
+/** Ctrl+Alt shortcuts for paragraph styles, wherever the focus is. */
+const STYLE_KEYS: Record<string, BlockKey> = { '0': 'p', '1': 'h1', '2': 'h2', '3': 'h3' };
+const PLAIN_PASTE_MS = 500;
+
 export function bindKeys(app: App): void {
   document.addEventListener('keydown', (e) => {
+    if (dialogOpen()) return;
+    if (e.key === 'F12') {
+      e.preventDefault();
+      void saveAs(app);
+      return;
+    }
     if (!(e.ctrlKey || e.metaKey)) return;
     const key = e.key.toLowerCase();
     const inDocument = app.ed.root.contains(document.activeElement);
+    // The physical keys 7 and 8, whatever Shift makes of them on the layout in use.
+    if (e.shiftKey && !e.altKey && inDocument && (e.code === 'Digit7' || e.code === 'Digit8')) {
+      run(e, () => app.ed.toggleList(e.code === 'Digit7' ? 'ol' : 'ul'));
+      return;
+    }
+    if (e.altKey) {
+      const style = STYLE_KEYS[key];
+      if (style) run(e, () => app.ed.setBlock(style));
+      return;
+    }
+    if (inDocument && key === 'v' && e.shiftKey) {
+      // The engine's own paste follows; the editor inserts it as plain text.
+      app.ed.plainPaste = true;
+      setTimeout(() => { app.ed.plainPaste = false; }, PLAIN_PASTE_MS);
+      return;
+    }
     const command = GLOBAL[key] ?? (inDocument && !e.altKey ? IN_DOCUMENT[key] : undefined);
-    if (!command) return;
-    e.preventDefault();
-    e.stopPropagation();
-    command(app, e);
+    if (command) run(e, () => command(app, e));
   });
+}
+
+function run(e: KeyboardEvent, command: () => void): void {
+  e.preventDefault();
+  e.stopPropagation();
+  command();
 }
 
 export function selectAll(app: App): void {

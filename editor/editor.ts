@@ -11,7 +11,12 @@ import {
 import {
   clearHistory, inputKind, popRedo, popUndo, pushCheckpoint, startsStep, type Snapshot,
 } from './history';
+import * as blocks from './blocks';
+import { exec } from './commands';
+import * as inline from './inline';
 import * as layout from './layout';
+import * as tables from './tables';
+import * as typing from './typing';
 import { markAllChanged, markChanged } from './paginate';
 import { patchContent } from './patch';
 import { ensureContent } from './normalise';
@@ -219,6 +224,60 @@ export class Editor {
     return formatState(this.root);
   }
 
+  // Typing and insertion
+
+  atEndOf(block: Element, range: Range): boolean { return typing.atEndOf(block, range); }
+  autoformat(): void { typing.autoformat(this); }
+  insertImageFiles(files: readonly File[]): Promise<void> { return typing.insertImageFiles(this, files); }
+  insertImage(src: string): Promise<void> { return typing.insertImage(this, src); }
+  insertHtml(html: string, sanitize = true): void { typing.insertHtml(this, html, sanitize); }
+  insertText(text: string): void { typing.insertText(this, text); }
+  insertBlocks(html: string): void { typing.insertBlocks(this, html); }
+  insertBlocksNow(html: string): void { typing.insertBlocksNow(this, html); }
+  insertPageBreak(): void { typing.insertPageBreak(this); }
+  insertRule(): void { typing.insertRule(this); }
+  insertLink(address: string, text: string): void { typing.insertLink(this, address, text); }
+  linkAt(): HTMLAnchorElement | null { return typing.linkAt(this); }
+  removeLink(): void { typing.removeLink(this); }
+
+  // Inline formatting
+
+  exec(name: string, value?: string): void { exec(this, name, value); }
+  styleSelection(property: 'font-family' | 'font-size', value: string): void { inline.styleSelection(this, property, value); }
+  setFontSize(pt: number): void { inline.setFontSize(this, pt); }
+  setFont(family: string): void { inline.setFont(this, family); }
+  growFont(direction: number): void { inline.growFont(this, direction); }
+  setColor(color: string | null): void { inline.setColor(this, color); }
+  setHighlight(color: string | null): void { inline.setHighlight(this, color); }
+  changeCase(mode: inline.CaseMode): void { inline.changeCase(this, mode); }
+  copyFormat(): inline.CopiedFormat { return inline.copyFormat(this); }
+  pasteFormat(format: inline.CopiedFormat): void { inline.pasteFormat(this, format); }
+  clearFormatting(): void { inline.clearFormatting(this); }
+
+  // Block formatting and lists
+
+  retag(el: HTMLElement, key: blocks.BlockKey): HTMLElement { return blocks.retag(el, key); }
+  setBlock(key: blocks.BlockKey): void { blocks.setBlock(this, key); }
+  splitListAt(item: HTMLElement, replacement: HTMLElement): void { blocks.splitListAt(item, replacement); }
+  setAlign(align: blocks.Align): void { blocks.setAlign(this, align); }
+  setLineHeight(value: number | null): void { blocks.setLineHeight(this, value); }
+  setSpacing(before: number | null, after: number | null): void { blocks.setSpacing(this, before, after); }
+  indent(): void { blocks.indent(this); }
+  outdent(): void { blocks.outdent(this); }
+  fixBlockquoteIndent(): void { blocks.fixBlockquoteIndent(this); }
+  toggleList(kind: 'ul' | 'ol', marker?: string): void { blocks.toggleList(this, kind, marker); }
+  cleanListSpans(): void { blocks.cleanListSpans(this); }
+
+  // Tables
+
+  insertTable(rows: number, cols: number): void { tables.insertTable(this, rows, cols); }
+  cell(): HTMLTableCellElement | null { return tables.cell(this); }
+  moveCell(from: HTMLTableCellElement | null, step: 1 | -1): void { tables.moveCell(this, step, from); }
+  colIndex(c: HTMLTableCellElement): number { return tables.colIndex(c); }
+  tableOp(op: tables.TableOp): void { tables.tableOp(this, op); }
+  removeTable(table: HTMLTableElement): void { tables.removeTable(this, table); }
+  setCellShading(color: string | null): void { tables.setCellShading(this, color); }
+
   // Layout, zoom, caret tracking and the picture box
 
   setPage(page: PageSetup): void { layout.setPage(this, page); }
@@ -246,6 +305,7 @@ export class Editor {
     const root = this.root;
     root.addEventListener('beforeinput', (e) => this.onBeforeInput(e));
     root.addEventListener('input', (e) => this.onInput(e as InputEvent));
+    root.addEventListener('paste', (e) => typing.onPaste(this, e));
     root.addEventListener('load', (e) => {
       markChanged(this, e.target as Node);
       this.scheduleLayout();
@@ -254,6 +314,10 @@ export class Editor {
       markAllChanged(this);
       this.scheduleLayout(true);
     });
+    root.addEventListener('drop', (e) => typing.onDrop(this, e));
+    root.addEventListener('dragstart', typing.onDragStart);
+    root.addEventListener('dragend', typing.onDragEnd);
+    root.addEventListener('keydown', (e) => typing.onKey(this, e));
     root.addEventListener('click', (e) => this.onClick(e));
     root.addEventListener('blur', () => {
       if (this.range()) this.lastSel = this.saveSel();
@@ -288,7 +352,7 @@ export class Editor {
 
   private onInput(e: InputEvent): void {
     this.hideImgBox();
-    if (e.inputType === 'insertText' && e.data?.endsWith(' ') && this.autoFormat) void 0;
+    if (e.inputType === 'insertText' && e.data?.endsWith(' ') && this.autoFormat) queueMicrotask(() => this.autoformat());
     this.changed();
   }
 

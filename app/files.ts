@@ -1,0 +1,222 @@
+// The file commands: the unsaved-changes question, New, Open, Save, Save As and
+// Export. They decide which converter a file goes through and what the user is told.
+import { defaultPageSetup, type PageSetup } from '../model/page';
+import { parseNative, serializeNative } from '../model/native';
+import { textToParagraphs } from '../model/sanitize';
+import type { App } from './app';
+import * as bridge from './bridge';
+import type { DocFormat, DocumentState } from './document';
+import { messageBox } from './kit/dialog';
+import { toast } from './kit/toast';
+
+export const FORMAT_FILTERS: Readonly<Record<DocFormat, bridge.FileFilter>> = {
+  docx: { name: 'Word Document', extensions: ['docx'] },
+  wendra: { name: 'Wendra Document', extensions: ['wendra'] },
+  txt: { name: 'Plain Text', extensions: ['txt'] },
+  md: { name: 'Markdown', extensions: ['md'] },
+  html: { name: 'Web Page', extensions: ['html'] },
+};
+const FORMAT_ORDER: readonly DocFormat[] = ['docx', 'wendra', 'txt', 'md', 'html'];
+const FORMAT_NAMES: Readonly<Record<DocFormat, string>> = {
+  docx: 'Word documents', wendra: 'Wendra documents', txt: 'plain text', md: 'Markdown', html: 'web pages',
+};
+export const IMAGE_ACCEPT = 'image/png,image/jpeg,image/gif,image/webp,image/bmp';
+const IMAGE_WARN_BYTES = 20_971_520;
+
+const isFormat = (x: string): x is DocFormat => (FORMAT_ORDER as readonly string[]).includes(x);
+const q = (s: string) => `\u201c${s}\u201d`;
+const messageOf = (err: unknown) => (err instanceof Error ? err.message || String(err) : String(err));
+
+/** Shows a file failure in the convention: what failed, an empty line, why. */
+export function reportFailure(first: string, err: unknown): Promise<string> {
+  return messageBox('Wendra', `${first}\n\n${messageOf(err)}`);
+}
+
+/** UTF-8 text of a file; invalid sequences become U+FFFD and one leading byte-order mark goes. */
+export function decodeText(bytes: Uint8Array): string {
+  const text = new TextDecoder('utf-8').decode(bytes);
+  return text.charCodeAt(0) === 0xfeff ? text.slice(1) : text;
+}
+
+/** The file name without its last extension. */
+export function stripExtension(fileName: string): string {
+  const ext = bridge.extensionOf(fileName);
+  return ext ? fileName.slice(0, fileName.length - ext.length - 1) : fileName;
+}
+
+export async function confirmDiscard(app: App): Promise<boolean> {
+  if (!app.doc.dirty) return true;
+  const answer = await messageBox('Wendra', `Do you want to save the changes to ${q(app.doc.name)}?`, ['Save', "Don't Save", 'Cancel']);
+  if (answer === 'Save') return save(app);
+  return answer === "Don't Save";
+}
+
+export async function newDoc(app: App): Promise<void> {
+  if (!(await confirmDiscard(app))) return;
+  app.untitledCount++;
+  loadContent(app, '', defaultPageSetup(), { name: `Document${app.untitledCount}`, path: null, format: 'wendra', dirty: false });
+}
+
+export function loadContent(app: App, html: string, page: PageSetup, doc: DocumentState): void {
+  const ed = app.ed;
+  ed.setPage(page);
+  ed.setHtml(html);
+  ed.clearHistory();
+  app.doc = doc;
+  app.updateTitle();
+  app.el.canvas.scrollTop = 0;
+  ed.focus();
+  ed.caretIn(ed.root.firstChild ?? ed.root, true);
+  app.scheduleUi();
+  void bridge.dataDelete('recovery.json');
+}
+
+export async function open(app: App): Promise<void> {
+  if (!(await confirmDiscard(app))) return;
+  const picked = await bridge.pickOpenFile();
+  if (!picked) return;
+  if (picked.path !== undefined) {
+    await openPath(app, picked.path, true);
+    return;
+  }
+  const { file } = picked;
+  try {
+    await openBytes(app, file.name, null, new Uint8Array(await file.arrayBuffer()));
+  } catch (err) {
+    await reportFailure(`Could not open ${q(file.name)}.`, err);
+  }
+}
+
+export async function openPath(app: App, path: string, alreadyAsked: boolean): Promise<void> {
+  if (!alreadyAsked && !(await confirmDiscard(app))) return;
+  try {
+    const bytes = await bridge.readFile(path);
+    await openBytes(app, bridge.baseName(path), path, bytes);
+    bridge.addRecent(path);
+  } catch (err) {
+    bridge.removeRecent(path);
+    await reportFailure(`Could not open ${q(bridge.baseName(path))}.`, err);
+  }
+}
+
+/** Converts a file's bytes by its extension and loads the result; fails with the reader's message. */
+export async function openBytes(app: App, fileName: string, path: string | null, bytes: Uint8Array): Promise<void> {
+  const ext = bridge.extensionOf(fileName);
+  let html: string;
+  let page = defaultPageSetup();
+  let format: DocFormat;
+  switch (ext) {
+    case 'wendra': {
+      const r = parseNative(decodeText(bytes));
+      if (!r.ok) throw new Error(r.error);
+      ({ html, page } = r);
+      format = 'wendra';
+      break;
+    }
+    case 'html':
+    case 'htm':
+      html = decodeText(bytes);
+      format = 'html';
+      break;
+    case 'txt':
+    case '':
+      html = textToParagraphs(decodeText(bytes));
+      format = 'txt';
+      break;
+    case 'docx':
+    case 'md':
+      throw new Error(`Wendra cannot open ${FORMAT_NAMES[ext]} yet.`);
+    default:
+      throw new Error('Wendra cannot open this type of file.');
+  }
+  loadContent(app, html, page, { name: stripExtension(fileName), path, format, dirty: false });
+  if (format !== 'wendra') toast(`Opened as ${format.toUpperCase()}. Some formatting may not be kept when saving in this format.`);
+}
+
+/** A copy of the document without the editor's caret anchors and empty wrappers. */
+export function cleanRoot(root: HTMLElement): HTMLElement {
+  const copy = root.cloneNode(true) as HTMLElement;
+  const walker = document.createTreeWalker(copy, NodeFilter.SHOW_TEXT);
+  const empty: Text[] = [];
+  for (let t = walker.nextNode() as Text | null; t; t = walker.nextNode() as Text | null) {
+    if (t.data.includes('\u200b')) t.data = t.data.replace(/\u200b/g, '');
+    if (!t.data) empty.push(t);
+  }
+  for (const t of empty) t.remove();
+  const wrappers = Array.from(copy.querySelectorAll('span, b, i, u, s, sub, sup, a')).reverse();
+  for (const el of wrappers) if (!el.hasChildNodes()) el.remove();
+  return copy;
+}
+
+/** The document's bytes in a format. */
+export function encode(app: App, format: DocFormat): Uint8Array {
+  const copy = cleanRoot(app.ed.root);
+  if (format === 'wendra') return new TextEncoder().encode(serializeNative(copy.innerHTML, app.ed.page));
+  throw new Error(`Wendra cannot write ${FORMAT_NAMES[format]} yet.`);
+}
+
+export async function save(app: App): Promise<boolean> {
+  if (!app.doc.path || !bridge.hostPresent) return saveAs(app);
+  return writeTo(app, app.doc.path, app.doc.format);
+}
+
+export async function saveAs(app: App, fixed?: DocFormat): Promise<boolean> {
+  const offered: DocFormat = fixed ?? (app.doc.format === 'wendra' || app.doc.format === 'docx' ? app.doc.format : 'docx');
+  const filters = fixed ? [FORMAT_FILTERS[fixed]] : [offered, ...FORMAT_ORDER.filter((f) => f !== offered)].map((f) => FORMAT_FILTERS[f]);
+  let path = await bridge.pickSavePath(`${app.doc.name}.${offered}`, filters);
+  if (!path) return false;
+  const ext = bridge.extensionOf(path);
+  let format: DocFormat = offered;
+  if (isFormat(ext)) format = ext;
+  else if (ext) path = `${path}.${offered}`;
+  const ok = await writeTo(app, path, format);
+  if (ok && bridge.hostPresent) {
+    app.doc.path = path;
+    app.doc.format = format;
+    app.doc.name = stripExtension(bridge.baseName(path));
+    bridge.addRecent(path);
+    app.updateTitle();
+  }
+  return ok;
+}
+
+export async function writeTo(app: App, path: string, format: DocFormat): Promise<boolean> {
+  try {
+    await bridge.writeFile(path, encode(app, format));
+  } catch (err) {
+    await reportFailure(`Could not save ${q(bridge.baseName(path))}.`, err);
+    return false;
+  }
+  app.doc.dirty = false;
+  app.dirtySinceAutosave = false;
+  void bridge.dataDelete('recovery.json');
+  app.updateTitle();
+  if (format === 'txt' || format === 'md') toast(`Saved as ${format.toUpperCase()}: formatting such as fonts, colors and pictures is not kept in this format.`);
+  return true;
+}
+
+export async function exportAs(app: App, ext: Exclude<DocFormat, 'wendra'>): Promise<void> {
+  const path = await bridge.pickSavePath(`${app.doc.name}.${ext}`, [{ name: ext.toUpperCase(), extensions: [ext] }]);
+  if (!path) return;
+  try {
+    await bridge.writeFile(path, encode(app, ext));
+    toast(`Exported ${bridge.baseName(path)}`);
+  } catch (err) {
+    await reportFailure('Could not export.', err);
+  }
+}
+
+export function pickImage(app: App): void {
+  const input = document.createElement('input');
+  input.type = 'file';
+  input.accept = IMAGE_ACCEPT;
+  input.multiple = true;
+  input.addEventListener('change', () => {
+    const files = Array.from(input.files ?? []);
+    if (!files.length) return;
+    if (files.some((f) => f.size > IMAGE_WARN_BYTES)) toast('Pictures over 20 MB are skipped.');
+    app.ed.focus();
+    void app.ed.insertImageFiles(files);
+  });
+  input.click();
+}

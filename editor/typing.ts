@@ -1,0 +1,393 @@
+// What puts new material into the document: the keys the editor takes over from the
+// engine, autoformat of typed prefixes, paste and drop, pictures, blocks, page
+// breaks, rules and links.
+import { sanitizeHtml, textToParagraphs } from '../model/sanitize';
+import { geometry } from './geometry';
+import { indent, outdent, retag, type BlockKey } from './blocks';
+import { runCommand } from './commands';
+import type { Editor } from './editor';
+import { moveCell, cellOf } from './tables';
+
+export const IMAGE_FILE_MAX = 20_971_520;
+const PASTE_IMAGE_TYPES = new Set(['image/png', 'image/jpeg', 'image/gif', 'image/webp', 'image/bmp']);
+const PREFIX_MAX = 6;
+const NBSP = /\u00a0/g;
+
+const hasContent = (el: Element) => (el.textContent ?? '') !== '' || el.querySelector('img') !== null;
+
+const escapeText = (s: string) => s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+const escapeAttr = (s: string) => s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/"/g, '&quot;');
+
+/** The element the caret is in: the range's start container, or its parent when that is text. */
+export function caretElement(range: Range): Element | null {
+  const c = range.startContainer;
+  return c.nodeType === Node.ELEMENT_NODE ? (c as Element) : c.parentElement;
+}
+
+/** Whether only markup lies between the range's end and the end of the block. */
+export function atEndOf(block: Element, range: Range): boolean {
+  const r = document.createRange();
+  r.setStart(range.endContainer, range.endOffset);
+  r.setEnd(block, block.childNodes.length);
+  if (r.toString() !== '') return false;
+  return r.cloneContents().querySelector('img') === null;
+}
+
+// Keys
+
+export function onKey(ed: Editor, e: KeyboardEvent): void {
+  const handled = handleKey(ed, e);
+  // A handled key keeps travelling to the window's shortcut handler.
+  if (handled) e.preventDefault();
+}
+
+function handleKey(ed: Editor, e: KeyboardEvent): boolean {
+  const ctrl = e.ctrlKey || e.metaKey;
+  if (e.key === 'Tab' && !ctrl && !e.altKey) {
+    const range = ed.ensureSelection();
+    const el = caretElement(range);
+    const cell = el?.closest('td, th');
+    const item = el?.closest('li');
+    e.preventDefault();
+    if (cell && ed.root.contains(cell)) moveCell(ed, e.shiftKey ? -1 : 1, cell as HTMLTableCellElement);
+    else if (item && ed.root.contains(item)) (e.shiftKey ? outdent : indent)(ed);
+    else if (!e.shiftKey) insertText(ed, '\t');
+    return true;
+  }
+  if (e.key !== 'Enter' && e.key !== 'Backspace') return false;
+  if (e.key === 'Enter' && ctrl) {
+    insertPageBreak(ed);
+    return true;
+  }
+  const range = ed.range();
+  if (e.key === 'Enter' && range) {
+    if (cellOf(ed, range)) {
+      ed.edit(() => runCommand('insertLineBreak'));
+      return true;
+    }
+    if (!e.shiftKey && range.collapsed) {
+      const block = ed.blockOf(range.startContainer);
+      if (block && block.parentElement === ed.root && endsWithPlainParagraph(block) && atEndOf(block, range)) {
+        ed.edit(() => {
+          const p = document.createElement('p');
+          p.innerHTML = '<br>';
+          block.after(p);
+          ed.caretIn(p, true);
+        });
+        return true;
+      }
+      if (block?.tagName === 'LI' && !ownContent(block)) {
+        outdent(ed);
+        return true;
+      }
+    }
+  }
+  if (e.key === 'Backspace') {
+    const img = ed.selectedImage();
+    if (img) {
+      ed.edit(() => img.remove());
+      ed.hideImgBox();
+      return true;
+    }
+  }
+  return false;
+}
+
+/** Blocks after which Enter at the end starts a plain paragraph. */
+function endsWithPlainParagraph(block: Element): boolean {
+  return /^(H[1-4]|BLOCKQUOTE)$/.test(block.tagName)
+    || (block.tagName === 'P' && (block.classList.contains('title') || block.classList.contains('subtitle')));
+}
+
+/** Whether a list item holds text or a picture of its own, outside nested lists. */
+function ownContent(li: Element): boolean {
+  for (const c of li.childNodes) {
+    if (c.nodeName === 'UL' || c.nodeName === 'OL') continue;
+    if (c.nodeType === Node.TEXT_NODE ? (c as Text).data !== '' : c.nodeType === Node.ELEMENT_NODE && hasContent(c as Element)) return true;
+  }
+  return false;
+}
+
+// Autoformat
+
+interface PrefixRule {
+  pattern: RegExp;
+  apply: (ed: Editor, p: HTMLElement, m: RegExpMatchArray) => void;
+}
+
+const PREFIX_RULES: readonly PrefixRule[] = [
+  { pattern: /^[-*•] $/, apply: () => { runCommand('insertUnorderedList'); } },
+  {
+    pattern: /^(\d{1,4})[.)] $/,
+    apply: (ed, _p, m) => {
+      runCommand('insertOrderedList');
+      const n = Number(m[1]);
+      const r = ed.range();
+      const list = r && caretElement(r)?.closest('ol');
+      if (list && n > 1) list.setAttribute('start', String(n));
+    },
+  },
+  {
+    pattern: /^(#{1,4}) $/,
+    apply: (ed, p, m) => ed.caretIn(retag(p, `h${m[1].length}` as BlockKey), true),
+  },
+  { pattern: /^> $/, apply: (ed, p) => ed.caretIn(retag(p, 'blockquote'), true) },
+];
+
+export function autoformat(ed: Editor): void {
+  const range = ed.range();
+  if (!range || !range.collapsed) return;
+  const block = ed.blockOf(range.startContainer);
+  if (!block) return;
+  const upTo = document.createRange();
+  upTo.setStart(block, 0);
+  upTo.setEnd(range.startContainer, range.startOffset);
+  const prefix = upTo.toString().replace(NBSP, ' ');
+
+  // Two hyphens and a space become an em dash, in any text block.
+  if (prefix.endsWith('-- ')) {
+    const node = range.startContainer;
+    const off = range.startOffset;
+    if (node.nodeType === Node.TEXT_NODE && off >= 3 && (node as Text).data.slice(off - 3, off).replace(NBSP, ' ') === '-- ') {
+      const sel = document.getSelection() as Selection;
+      sel.setBaseAndExtent(node, off - 3, node, off);
+      runCommand('insertText', '\u2014 ');
+    }
+    return;
+  }
+  if (block.tagName !== 'P' || block.parentElement !== ed.root || block.className || prefix.length > PREFIX_MAX) return;
+  for (const rule of PREFIX_RULES) {
+    const m = prefix.match(rule.pattern);
+    if (!m) continue;
+    ed.checkpoint();
+    upTo.deleteContents();
+    if (!hasContent(block)) block.innerHTML = '<br>';
+    ed.caretIn(block, true);
+    rule.apply(ed, block, m);
+    ed.changed();
+    return;
+  }
+}
+
+// Paste and drop
+
+export function onPaste(ed: Editor, e: ClipboardEvent): void {
+  const data = e.clipboardData;
+  if (!data) return;
+  e.preventDefault();
+  const html = data.getData('text/html');
+  const images = Array.from(data.files).filter((f) => PASTE_IMAGE_TYPES.has(f.type));
+  if (images.length && !html) {
+    void insertImageFiles(ed, images);
+    return;
+  }
+  if (html && !ed.plainPaste) insertHtml(ed, html);
+  else insertHtml(ed, textToParagraphs(data.getData('text/plain')));
+  ed.plainPaste = false;
+}
+
+/** Set while a drag starts inside the document, whose drop the engine moves itself. */
+let internalDrag = false;
+
+export function onDragStart(): void {
+  internalDrag = true;
+}
+
+export function onDragEnd(): void {
+  internalDrag = false;
+}
+
+export function onDrop(ed: Editor, e: DragEvent): void {
+  const data = e.dataTransfer;
+  const images = data ? Array.from(data.files).filter((f) => f.type.startsWith('image/')) : [];
+  const html = data?.getData('text/html') ?? '';
+  const text = data?.getData('text/plain') ?? '';
+  if (!images.length && (internalDrag || (!html && !text))) return;
+  e.preventDefault();
+  placeCaretAt(e.clientX, e.clientY);
+  if (images.length) void insertImageFiles(ed, images);
+  // Material dragged in from elsewhere goes through the sanitizer like a paste.
+  else insertHtml(ed, html || textToParagraphs(text));
+}
+
+function placeCaretAt(x: number, y: number): void {
+  const doc = document as Document & { caretPositionFromPoint?: (x: number, y: number) => { offsetNode: Node; offset: number } | null };
+  const pos = doc.caretPositionFromPoint?.(x, y);
+  const range = pos ? null : document.caretRangeFromPoint?.(x, y);
+  const sel = document.getSelection();
+  if (!sel) return;
+  if (pos) sel.collapse(pos.offsetNode, pos.offset);
+  else if (range) sel.collapse(range.startContainer, range.startOffset);
+}
+
+// Pictures
+
+function readAsDataUrl(file: Blob): Promise<string | null> {
+  return new Promise((resolve) => {
+    const reader = new FileReader();
+    reader.onload = () => resolve(typeof reader.result === 'string' ? reader.result : null);
+    reader.onerror = () => resolve(null);
+    reader.readAsDataURL(file);
+  });
+}
+
+export async function insertImageFiles(ed: Editor, files: readonly File[]): Promise<void> {
+  for (const file of files) {
+    if (file.size > IMAGE_FILE_MAX) continue;
+    const url = await readAsDataUrl(file);
+    if (url) await insertImage(ed, url);
+  }
+}
+
+function decode(src: string): Promise<HTMLImageElement> {
+  return new Promise((resolve) => {
+    const img = new Image();
+    img.onload = () => resolve(img);
+    img.onerror = () => resolve(img);
+    img.src = src;
+  });
+}
+
+export async function insertImage(ed: Editor, source: string): Promise<void> {
+  const img = await decode(source);
+  if (!img.naturalWidth) return;
+  let src = source;
+  if (/^data:image\/(webp|bmp)/i.test(src)) {
+    const canvas = document.createElement('canvas');
+    canvas.width = img.naturalWidth;
+    canvas.height = img.naturalHeight;
+    canvas.getContext('2d')?.drawImage(img, 0, 0);
+    src = canvas.toDataURL('image/png');
+  }
+  const g = geometry(ed.page);
+  const maxW = g.W - g.ml - g.mr;
+  const maxH = g.C - 4;
+  let w = img.naturalWidth;
+  let h = img.naturalHeight || 200;
+  if (w > maxW) {
+    h = (h * maxW) / w;
+    w = maxW;
+  }
+  if (h > maxH) {
+    w = (w * maxH) / h;
+    h = maxH;
+  }
+  insertHtml(ed, `<img src="${escapeAttr(src)}" width="${Math.round(w)}" height="${Math.round(h)}">`);
+}
+
+// HTML, text and blocks
+
+export function insertHtml(ed: Editor, html: string, sanitize = true): void {
+  const clean = sanitize ? sanitizeHtml(html) : html;
+  if (!clean) return;
+  ed.edit(() => {
+    const range = ed.ensureSelection();
+    const box = document.createElement('template');
+    box.innerHTML = clean;
+    const nodes = box.content;
+    const only = nodes.childNodes.length === 1 ? nodes.firstElementChild : null;
+    if (only && only.tagName === 'P' && !only.hasAttribute('style') && !only.hasAttribute('class')) {
+      runCommand('insertHTML', only.innerHTML);
+      return;
+    }
+    const el = caretElement(range);
+    if (!el?.closest('td, th, li')) {
+      insertBlocksNow(ed, clean);
+      return;
+    }
+    const lines = Array.from(nodes.children).map((b) =>
+      /^(TABLE|UL|OL)$/.test(b.tagName) ? escapeText(b.textContent ?? '') : b.innerHTML);
+    runCommand('insertHTML', lines.join('<br>'));
+  });
+  ed.caretIntoView();
+}
+
+export function insertText(ed: Editor, text: string): void {
+  ed.edit(() => {
+    ed.ensureSelection();
+    runCommand('insertText', text);
+  });
+}
+
+export function insertBlocks(ed: Editor, html: string): void {
+  ed.edit(() => insertBlocksNow(ed, html));
+  ed.caretIntoView();
+}
+
+/** Inserts clean top-level blocks at the caret, splitting the block there. */
+export function insertBlocksNow(ed: Editor, html: string): void {
+  const range = ed.ensureSelection();
+  const top = ed.topOf(range.startContainer);
+  const box = document.createElement('template');
+  box.innerHTML = html;
+  const nodes = Array.from(box.content.childNodes);
+  if (!nodes.length) return;
+  if (top && /^(P|H[1-4]|BLOCKQUOTE)$/.test(top.tagName)) {
+    if (!range.collapsed) range.deleteContents();
+    const tail = document.createRange();
+    tail.setStart(range.startContainer, range.startOffset);
+    tail.setEnd(top, top.childNodes.length);
+    const copy = top.cloneNode(false) as HTMLElement;
+    copy.append(tail.extractContents());
+    for (const b of [copy, top]) if (!hasContent(b)) b.innerHTML = '<br>';
+    top.after(...nodes, copy);
+    const first = nodes[0];
+    if (isOnlyBreak(top) && first.nodeType === Node.ELEMENT_NODE && first.nodeName !== 'HR') top.remove();
+    ed.caretIn(copy, true);
+    return;
+  }
+  if (top) top.after(...nodes);
+  else ed.root.append(...nodes);
+  const last = nodes[nodes.length - 1];
+  let next = last.nextSibling;
+  while (next && next.nodeType !== Node.ELEMENT_NODE) next = next.nextSibling;
+  if (!next) {
+    next = document.createElement('p');
+    (next as HTMLElement).innerHTML = '<br>';
+    last.parentNode?.insertBefore(next, last.nextSibling);
+  }
+  ed.caretIn(next, true);
+}
+
+function isOnlyBreak(el: Element): boolean {
+  return el.childNodes.length === 1 && el.firstChild?.nodeName === 'BR';
+}
+
+export function insertPageBreak(ed: Editor): void {
+  insertBlocks(ed, '<hr class="pb">');
+}
+
+export function insertRule(ed: Editor): void {
+  insertBlocks(ed, '<hr>');
+}
+
+// Links
+
+export function linkAt(ed: Editor): HTMLAnchorElement | null {
+  const r = ed.range();
+  const a = r ? caretElement(r)?.closest('a') : null;
+  return a && ed.root.contains(a) ? (a as HTMLAnchorElement) : null;
+}
+
+export function insertLink(ed: Editor, address: string, text: string): void {
+  ed.edit(() => {
+    const range = ed.ensureSelection();
+    const link = linkAt(ed);
+    if (link) {
+      link.setAttribute('href', address);
+      if (text && text !== link.textContent) link.textContent = text;
+      return;
+    }
+    if (!range.collapsed && (!text || text === range.toString())) {
+      runCommand('createLink', address);
+      return;
+    }
+    runCommand('insertHTML', `<a href="${escapeAttr(address)}">${escapeAttr(text || address)}</a>\u00a0`);
+  });
+}
+
+export function removeLink(ed: Editor): void {
+  const link = linkAt(ed);
+  if (!link) return;
+  ed.edit(() => link.replaceWith(...Array.from(link.childNodes)));
+}
