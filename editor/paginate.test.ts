@@ -83,3 +83,28 @@ describe('pagination pass', () => {
     expect(sheet.cssRules[0]).toBe(firstRule);
   });
 });
+
+describe('over-tall paragraphs of pictures', () => {
+  // Their first line of text would otherwise stay in the bottom margin of the page before.
+  it('move to the next page when they start in the bottom margin, then place their pictures', async () => {
+    ed = makeEditor();
+    const png = (() => { const c = document.createElement('canvas'); c.width = c.height = 2; return c.toDataURL('image/png'); })();
+    ed.setHtml(`<p>first</p><p>text<br><img src="${png}" width="500" height="600"><img src="${png}" width="500" height="600"></p>`);
+    await Promise.all(Array.from(ed.root.querySelectorAll('img'), (i) => i.decode()));
+    const [first, second] = Array.from(ed.root.children) as HTMLElement[];
+    ed.pageStyle.textContent = '';
+    const limit = 1122.5 - 96;
+    const top = () => (second.getBoundingClientRect().top - ed.root.getBoundingClientRect().top) / ed.zoom;
+    first.style.marginBottom = `${limit + 2 - top() + (parseFloat(getComputedStyle(first).marginBottom) || 0)}px`;
+    markAllChanged(ed);
+    ed.layout();
+    const textTop = (() => { const r = document.createRange(); r.setStart(second.firstChild as Node, 0); r.setEnd(second.firstChild as Node, 1); return (r.getBoundingClientRect().top - ed.root.getBoundingClientRect().top) / ed.zoom; })();
+    expect(textTop).toBeGreaterThanOrEqual(1122.5 + 24 + 96 - 1);
+    const imgs = Array.from(second.querySelectorAll('img'), (i) => (i.getBoundingClientRect().top - ed.root.getBoundingClientRect().top) / ed.zoom);
+    const P = 1122.5 + 24;
+    for (const y of imgs) {
+      const k = Math.floor(y / P);
+      expect(y + 600).toBeLessThanOrEqual(k * P + limit + 1);
+    }
+  });
+});

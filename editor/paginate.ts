@@ -201,6 +201,13 @@ function walkBlock(b: Block, w: Walk, g: Geometry, live: readonly Rule[], gauge:
       // Pictures move later content by less than their push when they share a line,
       // so the next pass measures afresh.
       b.exact = false;
+      if (t1 >= limit) {
+        // A block that starts in the bottom margin or the gap would leave its first
+        // line there: it moves to the next page before its pictures are placed.
+        const m = (k + 1) * P + mt - t1;
+        b.rules.push({ child: it.child, img: 0, prop: 'padding-top', own: px(getComputedStyle(it.el).paddingTop), base: px(getComputedStyle(it.el).paddingTop), push: m });
+        w.s += m;
+      }
       let n = 0;
       for (const img of ownImages(it.el)) {
         n++;
