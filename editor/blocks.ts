@@ -1,7 +1,7 @@
 // Paragraph-level formatting: block kinds, alignment, line height, spacing,
 // indentation, and bulleted and numbered lists.
 import type { Editor } from './editor';
-import { exec, execNow, runCommand } from './commands';
+import { exec, execNow, holdingSelection, runCommand } from './commands';
 
 export type BlockKey = 'p' | 'title' | 'subtitle' | 'h1' | 'h2' | 'h3' | 'h4' | 'blockquote' | 'pre';
 export type Align = 'left' | 'center' | 'right' | 'justify';
@@ -167,6 +167,11 @@ export function outdent(ed: Editor): void {
     if (saved) ed.restoreSel(saved);
     return;
   }
+  if (item?.parentElement?.parentElement?.tagName === 'LI') {
+    ed.edit(() => holdingSelection(() => liftItem(item)));
+    return;
+  }
+  // A list in a table cell: the engine turns the item into lines of the cell.
   if (item) {
     exec(ed, 'outdent');
     return;
@@ -179,6 +184,23 @@ export function outdent(ed: Editor): void {
       dropEmptyStyle(block);
     }
   });
+}
+
+/**
+ * Moves a nested item one level up, right after the item that held its list; the
+ * items after it go along as its own nested list, so the order of the text stays.
+ * (The engine's outdent command puts the item inside the outer item instead.)
+ */
+function liftItem(item: HTMLElement): void {
+  const list = item.parentElement as HTMLElement;
+  const outer = list.parentElement as HTMLElement;
+  if (item.nextElementSibling) {
+    const rest = list.cloneNode(false) as HTMLElement;
+    while (item.nextSibling) rest.append(item.nextSibling);
+    item.append(rest);
+  }
+  outer.after(item);
+  if (!list.firstElementChild) list.remove();
 }
 
 /** Unwraps the quotes that the engine's indent command puts around lists it cannot nest. */

@@ -34,3 +34,19 @@ export function execNow(ed: Editor, name: string, value?: string): void {
   if (name === 'superscript' && queryState('subscript')) runCommand('subscript');
   runCommand(name, value);
 }
+
+/**
+ * Runs a tree change that moves the nodes holding the selection: a moved node drops
+ * the selection's boundary points, so they are put back on the same nodes afterwards.
+ */
+export function holdingSelection(action: () => void): void {
+  const sel = document.getSelection();
+  const held = sel && sel.rangeCount ? [sel.anchorNode, sel.anchorOffset, sel.focusNode, sel.focusOffset] as const : null;
+  action();
+  if (!held || !held[0]?.isConnected || !held[2]?.isConnected) return;
+  try {
+    sel!.setBaseAndExtent(held[0], held[1], held[2], held[3]);
+  } catch {
+    // The offsets no longer fit their nodes; the selection stays where the change left it.
+  }
+}

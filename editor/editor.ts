@@ -343,6 +343,7 @@ export class Editor {
       else this.redo();
       return;
     }
+    typing.beforeNativeInput(this, e);
     const kind = inputKind(e.inputType);
     const now = Date.now();
     if (startsStep(kind, now, this.lastTypeTime, this.lastInputType)) this.checkpoint();
@@ -352,6 +353,7 @@ export class Editor {
 
   private onInput(e: InputEvent): void {
     this.hideImgBox();
+    typing.afterNativeInput(this);
     if (e.inputType === 'insertText' && e.data?.endsWith(' ') && this.autoFormat) queueMicrotask(() => this.autoformat());
     this.changed();
   }

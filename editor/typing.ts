@@ -1,12 +1,15 @@
 // What puts new material into the document: the keys the editor takes over from the
 // engine, autoformat of typed prefixes, paste and drop, pictures, blocks, page
 // breaks, rules and links.
+import { TEXT_BLOCK_SELECTOR } from '../model/content';
 import { sanitizeHtml, textToParagraphs } from '../model/sanitize';
 import { geometry } from './geometry';
 import { indent, outdent, retag, type BlockKey } from './blocks';
-import { runCommand } from './commands';
+import { holdingSelection, runCommand } from './commands';
+import { unwrap } from '../model/dom';
 import type { Editor } from './editor';
 import { moveCell, cellOf } from './tables';
+import { indexOf } from './core';
 
 export const IMAGE_FILE_MAX = 20_971_520;
 const PASTE_IMAGE_TYPES = new Set(['image/png', 'image/jpeg', 'image/gif', 'image/webp', 'image/bmp']);
@@ -61,19 +64,19 @@ function handleKey(ed: Editor, e: KeyboardEvent): boolean {
   }
   const range = ed.range();
   if (e.key === 'Enter' && range) {
-    if (cellOf(ed, range)) {
-      ed.edit(() => runCommand('insertLineBreak'));
+    const block = ed.blockOf(range.startContainer);
+    // Lines in a cell are broken, never split; outside code blocks Shift+Enter breaks a line too.
+    if (cellOf(ed, range) || (e.shiftKey && block?.tagName !== 'PRE')) {
+      ed.edit(() => breakLine(ed, document.createElement('br')));
+      return true;
+    }
+    if (block?.tagName === 'PRE') {
+      ed.edit(() => (!e.shiftKey && leavesCode(ed, block) ? undefined : breakLine(ed, document.createTextNode('\n'))));
       return true;
     }
     if (!e.shiftKey && range.collapsed) {
-      const block = ed.blockOf(range.startContainer);
       if (block && block.parentElement === ed.root && endsWithPlainParagraph(block) && atEndOf(block, range)) {
-        ed.edit(() => {
-          const p = document.createElement('p');
-          p.innerHTML = '<br>';
-          block.after(p);
-          ed.caretIn(p, true);
-        });
+        ed.edit(() => paragraphAfter(ed, block));
         return true;
       }
       if (block?.tagName === 'LI' && !ownContent(block)) {
@@ -93,6 +96,57 @@ function handleKey(ed: Editor, e: KeyboardEvent): boolean {
   return false;
 }
 
+/** Deletes a selection the engine's way, joining the blocks it spans without copies of their styles. */
+function deleteSelection(ed: Editor): void {
+  const range = ed.ensureSelection();
+  if (range.collapsed) return;
+  const note = noteJoin(ed, range, 'deleteContent');
+  runCommand('delete');
+  if (note) finishJoin(ed, note);
+}
+
+/**
+ * Breaks the line at the caret with a BR, or in a code block with a newline
+ * character. The engine's own line break writes a newline into the text wherever
+ * white space is preserved, as it is throughout the root, and every format that
+ * reads line breaks from BR loses it; in a code block it writes a BR, which the
+ * formats that read code as plain text lose.
+ */
+function breakLine(ed: Editor, brk: Node): void {
+  deleteSelection(ed);
+  ed.ensureSelection().insertNode(brk);
+  const block = ed.blockOf(brk);
+  // A break with nothing after it in its block needs a BR after it to show the new line.
+  if (block) {
+    const rest = document.createRange();
+    rest.setStartAfter(brk);
+    rest.setEnd(block, block.childNodes.length);
+    if (rest.toString() === '' && !rest.cloneContents().querySelector('br, img')) block.append(document.createElement('br'));
+  }
+  const sel = document.getSelection() as Selection;
+  if (brk.nodeType === Node.TEXT_NODE) sel.collapse(brk, 1);
+  else sel.collapse(brk.parentNode as Node, indexOf(brk) + 1);
+}
+
+/** Enter on the empty last line of a code block leaves it for a new paragraph, taking that line away. */
+function leavesCode(ed: Editor, pre: HTMLElement): boolean {
+  const range = ed.ensureSelection();
+  const { startContainer: node, startOffset: offset } = range;
+  if (!range.collapsed || node.nodeType !== Node.TEXT_NODE || (node as Text).data[offset - 1] !== '\n' || !atEndOf(pre, range)) return false;
+  (node as Text).deleteData(offset - 1, 1);
+  if (hasContent(pre)) pre.querySelectorAll(':scope > br:last-child').forEach((br) => br.remove());
+  else pre.innerHTML = '<br>';
+  paragraphAfter(ed, pre);
+  return true;
+}
+
+function paragraphAfter(ed: Editor, block: Element): void {
+  const p = document.createElement('p');
+  p.innerHTML = '<br>';
+  block.after(p);
+  ed.caretIn(p, true);
+}
+
 /** Blocks after which Enter at the end starts a plain paragraph. */
 function endsWithPlainParagraph(block: Element): boolean {
   return /^(H[1-4]|BLOCKQUOTE)$/.test(block.tagName)
@@ -106,6 +160,85 @@ function ownContent(li: Element): boolean {
     if (c.nodeType === Node.TEXT_NODE ? (c as Text).data !== '' : c.nodeType === Node.ELEMENT_NODE && hasContent(c as Element)) return true;
   }
   return false;
+}
+
+// Joining blocks
+
+/** The character properties that a block's style gives its text. */
+const BLOCK_TEXT_PROPS = ['color', 'font-family', 'font-size', 'font-weight', 'font-style'] as const;
+
+/** What a native edit that may join blocks needs to know afterwards. */
+interface JoinNote {
+  /** Spans that existed before the edit, in the blocks it may join. */
+  known: Set<Element>;
+  /** Per property, the values the joined blocks gave their text. */
+  values: Map<string, Set<string>>;
+}
+
+let pendingJoin: JoinNote | null = null;
+
+/** The text block next to a block in document order. */
+function adjacentBlock(ed: Editor, block: HTMLElement, forward: boolean): HTMLElement | null {
+  const walker = document.createTreeWalker(ed.root, NodeFilter.SHOW_ELEMENT, {
+    acceptNode: (n) => ((n as Element).matches(TEXT_BLOCK_SELECTOR) ? NodeFilter.FILTER_ACCEPT : NodeFilter.FILTER_SKIP),
+  });
+  walker.currentNode = block;
+  return (forward ? walker.nextNode() : walker.previousNode()) as HTMLElement | null;
+}
+
+/** Notes the blocks that a deletion or a replaced selection may join. */
+export function noteJoin(ed: Editor, range: Range, inputType: string): JoinNote | null {
+  const deleting = inputType.startsWith('delete');
+  if (range.collapsed && !deleting) return null;
+  const first = ed.blockOf(range.startContainer);
+  const last = ed.blockOf(range.endContainer);
+  if (!first || !last) return null;
+  const blocks = new Set([first, last]);
+  if (range.collapsed) {
+    const next = adjacentBlock(ed, first, !/Backward/.test(inputType));
+    if (next) blocks.add(next);
+  } else if (first === last) {
+    return null;
+  }
+  const note: JoinNote = { known: new Set(), values: new Map(BLOCK_TEXT_PROPS.map((p) => [p, new Set<string>()])) };
+  for (const b of blocks) {
+    const style = getComputedStyle(b);
+    for (const p of BLOCK_TEXT_PROPS) note.values.get(p)?.add(style.getPropertyValue(p));
+    for (const span of b.querySelectorAll('span')) note.known.add(span);
+  }
+  return note;
+}
+
+/**
+ * After blocks were joined, takes back the spans the engine wrapped around the moved
+ * text to keep the look of the block it came from: joined text takes the style of the
+ * block it joins, as in every word processor, and carries no copies of block styles.
+ */
+export function finishJoin(ed: Editor, note: JoinNote): void {
+  const r = ed.range();
+  const block = r && ed.blockOf(r.startContainer);
+  if (!block) return;
+  const emptied: HTMLElement[] = [];
+  for (const span of block.querySelectorAll<HTMLElement>('span[style]')) {
+    if (note.known.has(span)) continue;
+    const computed = getComputedStyle(span);
+    const drop = BLOCK_TEXT_PROPS.filter((p) => span.style.getPropertyValue(p) && note.values.get(p)?.has(computed.getPropertyValue(p)));
+    for (const p of drop) span.style.removeProperty(p);
+    if (!span.getAttribute('style')?.trim()) emptied.push(span);
+  }
+  holdingSelection(() => emptied.forEach(unwrap));
+}
+
+/** Called before every native edit of the engine. */
+export function beforeNativeInput(ed: Editor, e: InputEvent): void {
+  const range = ed.range();
+  pendingJoin = range ? noteJoin(ed, range, e.inputType) : null;
+}
+
+/** Called after every native edit of the engine. */
+export function afterNativeInput(ed: Editor): void {
+  if (pendingJoin) finishJoin(ed, pendingJoin);
+  pendingJoin = null;
 }
 
 // Autoformat
@@ -306,7 +439,18 @@ export function insertText(ed: Editor, text: string): void {
   ed.edit(() => {
     ed.ensureSelection();
     runCommand('insertText', text);
+    if (text.includes('\t')) unwrapTabSpans(ed);
   });
+}
+
+/** The engine wraps every tab it inserts in a span of its own; the root's white space already keeps tabs. */
+function unwrapTabSpans(ed: Editor): void {
+  const r = ed.range();
+  const block = r && ed.blockOf(r.startContainer);
+  if (!block) return;
+  const spans = Array.from(block.querySelectorAll<HTMLElement>('span[style*="white-space"]'))
+    .filter((s) => s.getAttribute('style')?.replace(/[\s;]/g, '') === 'white-space:pre');
+  holdingSelection(() => spans.forEach(unwrap));
 }
 
 export function insertBlocks(ed: Editor, html: string): void {

@@ -1,7 +1,10 @@
 import { defineConfig } from '@playwright/test';
 
 // End-to-end tests drive the built page (dist/) in Debian's Chromium.
-const PORT = 4180;
+declare const process: { env: Record<string, string | undefined> };
+
+// Another checkout's tests may hold the usual port: E2E_PORT picks another.
+const PORT = Number(process.env.E2E_PORT) || 4180;
 
 export default defineConfig({
   testDir: '.',
