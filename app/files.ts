@@ -22,6 +22,7 @@ const FORMAT_NAMES: Readonly<Record<DocFormat, string>> = {
 };
 export const IMAGE_ACCEPT = 'image/png,image/jpeg,image/gif,image/webp,image/bmp';
 const IMAGE_WARN_BYTES = 20_971_520;
+export const PICTURES_TOO_LARGE = 'Pictures over 20 MB are skipped.';
 
 const isFormat = (x: string): x is DocFormat => (FORMAT_ORDER as readonly string[]).includes(x);
 const q = (s: string) => `\u201c${s}\u201d`;
@@ -214,7 +215,7 @@ export function pickImage(app: App): void {
   input.addEventListener('change', () => {
     const files = Array.from(input.files ?? []);
     if (!files.length) return;
-    if (files.some((f) => f.size > IMAGE_WARN_BYTES)) toast('Pictures over 20 MB are skipped.');
+    if (files.some((f) => f.size > IMAGE_WARN_BYTES)) toast(PICTURES_TOO_LARGE);
     app.ed.focus();
     void app.ed.insertImageFiles(files);
   });

@@ -1,9 +1,11 @@
 // The window-wide keyboard shortcuts. The editor's own key handler runs first, since
 // the key event reaches the document root before it bubbles here.
 import type { App } from './app';
-import { newDoc, open, save, saveAs } from './files';
+import { newDoc, open, PICTURES_TOO_LARGE, save, saveAs } from './files';
 import { dialogOpen } from './kit/dialog';
+import { toast } from './kit/toast';
 import type { BlockKey } from '../editor/blocks';
+import { IMAGE_FILE_MAX, imageFilesOf } from '../editor/typing';
 
 type Command = (app: App, e: KeyboardEvent) => void;
 
@@ -39,6 +41,7 @@ const STYLE_KEYS: Record<string, BlockKey> = { '0': 'p', '1': 'h1', '2': 'h2', '
 const PLAIN_PASTE_MS = 500;
 
 export function bindKeys(app: App): void {
+  bindPictureWarning(app);
   document.addEventListener('keydown', (e) => {
     if (dialogOpen()) return;
     if (e.key === 'F12') {
@@ -68,6 +71,15 @@ export function bindKeys(app: App): void {
     const command = GLOBAL[key] ?? (inDocument && !e.altKey ? IN_DOCUMENT[key] : undefined);
     if (command) run(e, () => command(app, e));
   });
+}
+
+/** The editor skips pictures over its size limit; a paste or a drop of one says so. */
+function bindPictureWarning(app: App): void {
+  const warn = (data: DataTransfer | null, kind: 'paste' | 'drop') => {
+    if (data && imageFilesOf(data, kind).some((f) => f.size > IMAGE_FILE_MAX)) toast(PICTURES_TOO_LARGE);
+  };
+  app.ed.root.addEventListener('paste', (e) => warn(e.clipboardData, 'paste'));
+  app.ed.root.addEventListener('drop', (e) => warn(e.dataTransfer, 'drop'));
 }
 
 function run(e: KeyboardEvent, command: () => void): void {

@@ -304,18 +304,30 @@ export function autoformat(ed: Editor): void {
 
 // Paste and drop
 
+/**
+ * The picture files that a paste or a drop inserts: for a paste, files of the
+ * listed types when no HTML comes with them; for a drop, any image file.
+ */
+export function imageFilesOf(data: DataTransfer, kind: 'paste' | 'drop'): File[] {
+  const files = Array.from(data.files);
+  if (kind === 'drop') return files.filter((f) => f.type.startsWith('image/'));
+  return data.getData('text/html') ? [] : files.filter((f) => PASTE_IMAGE_TYPES.has(f.type));
+}
+
 export function onPaste(ed: Editor, e: ClipboardEvent): void {
   const data = e.clipboardData;
   if (!data) return;
   e.preventDefault();
-  const html = data.getData('text/html');
-  const images = Array.from(data.files).filter((f) => PASTE_IMAGE_TYPES.has(f.type));
-  if (images.length && !html) {
+  const images = imageFilesOf(data, 'paste');
+  if (images.length) {
     void insertImageFiles(ed, images);
     return;
   }
+  const html = data.getData('text/html');
+  const text = data.getData('text/plain');
   if (html && !ed.plainPaste) insertHtml(ed, html);
-  else insertHtml(ed, textToParagraphs(data.getData('text/plain')));
+  // A clipboard without text (a file of another kind) inserts nothing, not an empty line.
+  else if (text) insertHtml(ed, textToParagraphs(text));
   ed.plainPaste = false;
 }
 
@@ -332,7 +344,7 @@ export function onDragEnd(): void {
 
 export function onDrop(ed: Editor, e: DragEvent): void {
   const data = e.dataTransfer;
-  const images = data ? Array.from(data.files).filter((f) => f.type.startsWith('image/')) : [];
+  const images = data ? imageFilesOf(data, 'drop') : [];
   const html = data?.getData('text/html') ?? '';
   const text = data?.getData('text/plain') ?? '';
   if (!images.length && (internalDrag || (!html && !text))) return;
@@ -414,6 +426,7 @@ export function insertHtml(ed: Editor, html: string, sanitize = true): void {
   const clean = sanitize ? sanitizeHtml(html) : html;
   if (!clean) return;
   ed.edit(() => {
+    deleteSelection(ed);
     const range = ed.ensureSelection();
     const box = document.createElement('template');
     box.innerHTML = clean;
@@ -428,11 +441,27 @@ export function insertHtml(ed: Editor, html: string, sanitize = true): void {
       insertBlocksNow(ed, clean);
       return;
     }
-    const lines = Array.from(nodes.children).map((b) =>
-      /^(TABLE|UL|OL)$/.test(b.tagName) ? escapeText(b.textContent ?? '') : b.innerHTML);
-    runCommand('insertHTML', lines.join('<br>'));
+    runCommand('insertHTML', Array.from(nodes.children).flatMap(linesOf).join('<br>'));
   });
   ed.caretIntoView();
+}
+
+/**
+ * A block flattened into lines for a cell or a list item: a table gives a line per
+ * row with its cells apart by tabs, a list a line per item, any other block its content.
+ */
+function linesOf(block: Element): string[] {
+  if (block instanceof HTMLTableElement) {
+    return Array.from(block.rows, (row) => escapeText(Array.from(row.cells, (c) => (c.textContent ?? '').trim()).join('\t')));
+  }
+  if (block.tagName === 'UL' || block.tagName === 'OL') {
+    return Array.from(block.querySelectorAll('li'), (li) => {
+      const own = li.cloneNode(true) as Element;
+      own.querySelectorAll('ul, ol').forEach((l) => l.remove());
+      return escapeText(own.textContent ?? '');
+    });
+  }
+  return [block.innerHTML];
 }
 
 export function insertText(ed: Editor, text: string): void {
@@ -460,28 +489,30 @@ export function insertBlocks(ed: Editor, html: string): void {
 
 /** Inserts clean top-level blocks at the caret, splitting the block there. */
 export function insertBlocksNow(ed: Editor, html: string): void {
-  const range = ed.ensureSelection();
-  const top = ed.topOf(range.startContainer);
   const box = document.createElement('template');
   box.innerHTML = html;
   const nodes = Array.from(box.content.childNodes);
   if (!nodes.length) return;
+  // The engine's delete joins the blocks a selection spans, and empties a whole-document selection into one paragraph.
+  deleteSelection(ed);
+  const range = ed.ensureSelection();
+  const top = ed.topOf(range.startContainer);
   if (top && /^(P|H[1-4]|BLOCKQUOTE)$/.test(top.tagName)) {
-    if (!range.collapsed) range.deleteContents();
     const tail = document.createRange();
     tail.setStart(range.startContainer, range.startOffset);
     tail.setEnd(top, top.childNodes.length);
     const copy = top.cloneNode(false) as HTMLElement;
     copy.append(tail.extractContents());
     for (const b of [copy, top]) if (!hasContent(b)) b.innerHTML = '<br>';
-    top.after(...nodes, copy);
+    box.content.append(copy);
+    top.after(box.content);
     const first = nodes[0];
     if (isOnlyBreak(top) && first.nodeType === Node.ELEMENT_NODE && first.nodeName !== 'HR') top.remove();
     ed.caretIn(copy, true);
     return;
   }
-  if (top) top.after(...nodes);
-  else ed.root.append(...nodes);
+  if (top) top.after(box.content);
+  else ed.root.append(box.content);
   const last = nodes[nodes.length - 1];
   let next = last.nextSibling;
   while (next && next.nodeType !== Node.ELEMENT_NODE) next = next.nextSibling;

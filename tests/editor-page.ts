@@ -42,3 +42,68 @@ export async function runKeyCase(page: Page, [keys, before, after]: KeyCase): Pr
   await typeKeys(page, keys);
   expect(await readDoc(page)).toBe(after);
 }
+
+/** A picture made in the page: drawn at a size, or just so many bytes of a type. */
+export interface PictureSpec {
+  type: string;
+  width?: number;
+  height?: number;
+  /** The file is padded with zero bytes to this size; data after a picture's end is ignored by decoders. */
+  bytes?: number;
+}
+
+/** What a synthetic clipboard or drag carries. */
+export interface Transfer {
+  html?: string;
+  text?: string;
+  pictures?: PictureSpec[];
+}
+
+/**
+ * Dispatches a paste or a drop of the given material on the document, as the engine
+ * does for a real one; a drop lands at a point of the viewport.
+ */
+export async function transfer(page: Page, kind: 'paste' | 'drop', what: Transfer, at = { x: 0, y: 0 }): Promise<void> {
+  await page.evaluate(async ({ kind, what, at }) => {
+    const picture = async (spec: PictureSpec): Promise<File> => {
+      const parts: BlobPart[] = [];
+      if (spec.type === 'image/bmp') {
+        // A 24-bit bottom-up bitmap of grey pixels; rows are padded to four bytes.
+        const w = spec.width ?? 1;
+        const h = spec.height ?? 1;
+        const row = Math.ceil((w * 3) / 4) * 4;
+        const buf = new DataView(new ArrayBuffer(54 + row * h));
+        buf.setUint16(0, 0x4d42, true);
+        buf.setUint32(2, buf.byteLength, true);
+        buf.setUint32(10, 54, true);
+        buf.setUint32(14, 40, true);
+        buf.setInt32(18, w, true);
+        buf.setInt32(22, h, true);
+        buf.setUint16(26, 1, true);
+        buf.setUint16(28, 24, true);
+        for (let i = 54; i < buf.byteLength; i++) buf.setUint8(i, 128);
+        parts.push(buf.buffer);
+      } else if (spec.width) {
+        const canvas = document.createElement('canvas');
+        canvas.width = spec.width;
+        canvas.height = spec.height ?? spec.width;
+        const g = canvas.getContext('2d') as CanvasRenderingContext2D;
+        g.fillStyle = '#3a6';
+        g.fillRect(0, 0, canvas.width, canvas.height);
+        parts.push(await new Promise<Blob>((done) => canvas.toBlob((b) => done(b as Blob), spec.type)));
+      }
+      const size = parts.reduce((n, p) => n + (p instanceof Blob ? p.size : (p as ArrayBuffer).byteLength), 0);
+      if (spec.bytes && spec.bytes > size) parts.push(new Uint8Array(spec.bytes - size));
+      return new File(parts, 'picture', { type: spec.type });
+    };
+    const data = new DataTransfer();
+    if (what.html !== undefined) data.setData('text/html', what.html);
+    if (what.text !== undefined) data.setData('text/plain', what.text);
+    for (const spec of what.pictures ?? []) data.items.add(await picture(spec));
+    const init = { bubbles: true, cancelable: true, clientX: at.x, clientY: at.y };
+    const event = kind === 'paste'
+      ? new ClipboardEvent('paste', { ...init, clipboardData: data })
+      : new DragEvent('drop', { ...init, dataTransfer: data });
+    window.wendra.ed.root.dispatchEvent(event);
+  }, { kind, what, at });
+}
