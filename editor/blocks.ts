@@ -1,7 +1,8 @@
 // Paragraph-level formatting: block kinds, alignment, line height, spacing,
 // indentation, and bulleted and numbered lists.
 import type { Editor } from './editor';
-import { exec, execNow, holdingSelection, runCommand } from './commands';
+import { exec, holdingSelection } from './commands';
+import { appendAll, unwrap } from '../model/dom';
 
 export type BlockKey = 'p' | 'title' | 'subtitle' | 'h1' | 'h2' | 'h3' | 'h4' | 'blockquote' | 'pre';
 export type Align = 'left' | 'center' | 'right' | 'justify';
@@ -38,7 +39,7 @@ export function retag(el: HTMLElement, key: BlockKey): HTMLElement {
     out = document.createElement(tag);
     const style = el.getAttribute('style');
     if (style !== null) out.setAttribute('style', style);
-    out.append(...Array.from(el.childNodes));
+    appendAll(out, Array.from(el.childNodes));
     el.replaceWith(out);
   }
   out.removeAttribute('class');
@@ -64,16 +65,20 @@ export function splitListAt(item: HTMLElement, replacement: HTMLElement): void {
   if (rest.firstElementChild) {
     last.after(rest);
     if (rest.tagName === 'OL') {
-      const start = Number(list.getAttribute('start') ?? 1) || 1;
-      rest.setAttribute('start', String(start + list.querySelectorAll(':scope > li').length));
+      const start = (Number(list.getAttribute('start') ?? 1) || 1) + list.querySelectorAll(':scope > li').length;
+      // A list that starts at one says nothing about it.
+      if (start === 1) rest.removeAttribute('start');
+      else rest.setAttribute('start', String(start));
     }
   }
   if (!list.firstElementChild) list.remove();
 }
 
-/** A paragraph holding the item's own content, without its nested lists. */
+/** A paragraph holding the item's own content and alignment, without its nested lists. */
 function paragraphOf(item: HTMLElement): HTMLParagraphElement {
   const p = document.createElement('p');
+  const style = item.getAttribute('style');
+  if (style) p.setAttribute('style', style);
   for (const c of Array.from(item.childNodes)) {
     if (c.nodeName !== 'UL' && c.nodeName !== 'OL') p.append(c);
   }
@@ -140,11 +145,9 @@ function itemAtStart(ed: Editor): HTMLElement | null {
 const marginLeft = (el: HTMLElement) => parseFloat(el.style.marginLeft) || 0;
 
 export function indent(ed: Editor): void {
-  if (itemAtStart(ed)) {
-    ed.edit(() => {
-      execNow(ed, 'indent');
-      fixBlockquoteIndent(ed);
-    });
+  const item = itemAtStart(ed);
+  if (item) {
+    ed.edit(() => holdingSelection(() => sinkItems(ed, item)));
     return;
   }
   ed.edit(() => {
@@ -157,17 +160,12 @@ export function indent(ed: Editor): void {
 
 export function outdent(ed: Editor): void {
   const item = itemAtStart(ed);
-  if (item && item.parentElement?.parentElement === ed.root) {
-    const saved = ed.saveSel();
-    ed.edit(() => {
-      const p = paragraphOf(item);
-      splitListAt(item, p);
-      ed.caretIn(p, false);
-    });
-    if (saved) ed.restoreSel(saved);
+  const list = item?.parentElement;
+  if (item && list?.parentElement === ed.root) {
+    ed.edit(() => holdingSelection(() => splitListAt(item, paragraphOf(item))));
     return;
   }
-  if (item?.parentElement?.parentElement?.tagName === 'LI') {
+  if (item && list?.parentElement?.tagName === 'LI') {
     ed.edit(() => holdingSelection(() => liftItem(item)));
     return;
   }
@@ -184,6 +182,27 @@ export function outdent(ed: Editor): void {
       dropEmptyStyle(block);
     }
   });
+}
+
+/**
+ * Nests the selected items of the start item's list one level deeper, each into the
+ * item before it. A list's first item has none and stays, so a nested list always
+ * sits in the item before it. (The engine's indent command would put it in an empty
+ * item of its own.)
+ */
+function sinkItems(ed: Editor, start: HTMLElement): void {
+  const list = start.parentElement as HTMLElement;
+  const items = ed.selectedBlocks().filter((b) => b.parentElement === list);
+  for (const item of items.length ? items : [start]) {
+    const prev = item.previousElementSibling;
+    if (prev?.tagName !== 'LI') continue;
+    let inner = prev.lastElementChild;
+    if (inner?.tagName !== list.tagName) {
+      inner = document.createElement(list.tagName);
+      prev.append(inner);
+    }
+    inner.append(item);
+  }
 }
 
 /**
@@ -206,16 +225,14 @@ function liftItem(item: HTMLElement): void {
 /** Unwraps the quotes that the engine's indent command puts around lists it cannot nest. */
 export function fixBlockquoteIndent(ed: Editor): void {
   for (const q of Array.from(ed.root.querySelectorAll<HTMLElement>('blockquote'))) {
-    if ((q.getAttribute('style') ?? '').includes('margin') && q.querySelector('ul, ol')) {
-      q.replaceWith(...Array.from(q.childNodes));
-    }
+    if ((q.getAttribute('style') ?? '').includes('margin') && q.querySelector('ul, ol')) unwrap(q);
   }
 }
 
 /** Tidies what the engine's list commands leave behind. */
 export function cleanListSpans(ed: Editor): void {
   for (const b of Array.from(ed.root.querySelectorAll<HTMLElement>('li > h1, li > h2, li > h3, li > h4, li > p, li > blockquote'))) {
-    b.replaceWith(...Array.from(b.childNodes));
+    unwrap(b);
   }
   for (const list of Array.from(ed.root.querySelectorAll<HTMLElement>('p > ul, p > ol, h1 > ul, h1 > ol, h2 > ul, h2 > ol, h3 > ul, h3 > ol'))) {
     const parent = list.parentElement as HTMLElement;
@@ -223,23 +240,145 @@ export function cleanListSpans(ed: Editor): void {
   }
 }
 
-/** Creates, converts, restyles or removes a list. `marker` absent: the buttons; "" the default marker. */
-export function toggleList(ed: Editor, kind: 'ul' | 'ol', marker?: string): void {
+export type ListKind = 'ul' | 'ol';
+
+/** An item holding a block's content and alignment. */
+function itemOf(block: HTMLElement): HTMLLIElement {
+  const li = document.createElement('li');
+  const style = block.getAttribute('style');
+  if (style) li.setAttribute('style', style);
+  appendAll(li, Array.from(block.childNodes));
+  if (!hasContent(li) && !li.querySelector('br')) li.innerHTML = '<br>';
+  return li;
+}
+
+/** Splits the text at every newline and puts a BR there; splitting keeps the selection in the text. */
+function newlinesToBreaks(el: HTMLElement): void {
+  const walker = document.createTreeWalker(el, NodeFilter.SHOW_TEXT);
+  const texts: Text[] = [];
+  for (let n = walker.nextNode(); n; n = walker.nextNode()) texts.push(n as Text);
+  for (let t of texts) {
+    for (let i = t.data.indexOf('\n'); i >= 0; i = t.data.indexOf('\n')) {
+      t = t.splitText(i);
+      t.deleteData(0, 1);
+      t.before(document.createElement('br'));
+    }
+  }
+}
+
+/** Turns a top-level block into a new list of one item, in its place. */
+export function listFrom(block: HTMLElement, kind: ListKind): HTMLElement {
+  const list = document.createElement(kind);
+  block.replaceWith(list);
+  list.append(itemOf(block));
+  return list;
+}
+
+/** Gives a list the other kind; a start number and a marker style belong to the old kind and go. */
+function retagList(list: HTMLElement, kind: ListKind): void {
+  const other = document.createElement(kind);
+  for (const a of Array.from(list.attributes)) if (a.name !== 'start') other.setAttribute(a.name, a.value);
+  other.style.removeProperty('list-style-type');
+  dropEmptyStyle(other);
+  appendAll(other, Array.from(list.childNodes));
+  list.replaceWith(other);
+}
+
+/** A cell's lines as the items of a list in the cell. */
+function listInCell(cell: HTMLElement, kind: ListKind): void {
+  const list = document.createElement(kind);
+  let li = document.createElement('li');
+  const finish = () => {
+    if (!hasContent(li)) li.replaceChildren(document.createElement('br'));
+    list.append(li);
+    li = document.createElement('li');
+  };
+  const nodes = Array.from(cell.childNodes);
+  // A closing BR only holds the last line open.
+  if (nodes.length > 1 && nodes[nodes.length - 1].nodeName === 'BR') nodes.pop()?.remove();
+  for (const n of nodes) {
+    if (n.nodeName === 'BR') {
+      n.remove();
+      finish();
+    } else li.append(n);
+  }
+  finish();
+  cell.append(list);
+}
+
+/**
+ * Makes the selected blocks into a list of the kind: paragraphs, headings, quotes and
+ * code blocks become items (those next to each other, and a list of the kind right
+ * before or after them, join into one list), lists of the other kind that hold a
+ * selected item change kind as a whole, and a cell's lines become a list in the cell.
+ * Gives the items made from code blocks, whose newlines still need to become breaks.
+ */
+function makeList(ed: Editor, kind: ListKind): HTMLElement[] {
+  const tag = kind.toUpperCase();
+  const code: HTMLElement[] = [];
+  let run: HTMLElement | null = null;
+  for (const block of ed.selectedBlocks()) {
+    if (!block.isConnected) continue;
+    if (block.tagName === 'LI') {
+      const list = block.parentElement as HTMLElement;
+      if (list.tagName !== tag) retagList(list, kind);
+    } else if (block.tagName === 'TD' || block.tagName === 'TH') {
+      if (!block.querySelector('ul, ol')) listInCell(block, kind);
+    } else if (block.parentElement === ed.root) {
+      const before: Element | null = block.previousElementSibling;
+      if (run && before === run) {
+        run.append(itemOf(block));
+        block.remove();
+      } else if (before?.tagName === tag) {
+        before.append(itemOf(block));
+        block.remove();
+        run = before as HTMLElement;
+      } else {
+        run = listFrom(block, kind);
+      }
+      if (block.tagName === 'PRE') code.push(run.lastElementChild as HTMLElement);
+      continue;
+    }
+    run = null;
+  }
+  const after = run?.nextElementSibling;
+  if (run && after?.tagName === tag) {
+    appendAll(run, Array.from(after.childNodes));
+    after.remove();
+  }
+  return code;
+}
+
+/** Turns the selected items back into paragraphs, nested ones included. */
+function removeList(ed: Editor): void {
+  for (const item of ed.selectedBlocks().filter((b) => b.tagName === 'LI')) {
+    while (item.parentElement?.parentElement?.tagName === 'LI') liftItem(item);
+    splitListAt(item, paragraphOf(item));
+  }
+}
+
+/**
+ * Creates, converts, restyles or removes a list. `marker` absent: the buttons; "" the default marker.
+ * The lists are built here rather than by the engine's list commands, which wrap the
+ * moved text in copies of its block style and differ from one engine to the next.
+ */
+export function toggleList(ed: Editor, kind: ListKind, marker?: string): void {
   const current = ed.state().list;
-  const command = kind === 'ul' ? 'insertUnorderedList' : 'insertOrderedList';
   if (current === kind && marker === undefined) {
-    ed.edit(() => {
-      execNow(ed, command);
-      cleanListSpans(ed);
-    });
+    ed.edit(() => holdingSelection(() => removeList(ed)));
     return;
   }
   ed.edit(() => {
-    const r = ed.ensureSelection();
-    if (current !== kind) runCommand(command);
-    cleanListSpans(ed);
+    ed.ensureSelection();
+    if (current !== kind) {
+      let code: HTMLElement[] = [];
+      holdingSelection(() => { code = makeList(ed, kind); });
+      // Split after the move: the selection follows a split text, not a moved one.
+      for (const item of code) newlinesToBreaks(item);
+    }
     if (marker === undefined) return;
-    const c = (ed.range() ?? r).startContainer;
+    const r = ed.ensureSelection();
+    const c = r.startContainer;
     const el = c.nodeType === Node.ELEMENT_NODE ? (c as Element) : c.parentElement;
     const list = el?.closest('ul, ol') as HTMLElement | null;
     if (!list || !ed.root.contains(list)) return;

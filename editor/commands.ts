@@ -35,17 +35,40 @@ export function execNow(ed: Editor, name: string, value?: string): void {
   runCommand(name, value);
 }
 
+/** A boundary point held by a node that survives a move: a text node, or the child it stands before or after. */
+type HeldPoint = { node: Node; offset: number } | { before: Node } | { after: Node };
+
+function hold(node: Node, offset: number): HeldPoint {
+  if (node.nodeType === Node.TEXT_NODE) return { node, offset };
+  const child = node.childNodes[offset];
+  if (child) return { before: child };
+  return node.lastChild ? { after: node.lastChild } : { node, offset };
+}
+
+function place(p: HeldPoint): [Node, number] | null {
+  if ('node' in p) return p.node.isConnected ? [p.node, p.offset] : null;
+  const n = 'before' in p ? p.before : p.after;
+  if (!n.isConnected || !n.parentNode) return null;
+  const index = Array.prototype.indexOf.call(n.parentNode.childNodes, n) as number;
+  return [n.parentNode, 'before' in p ? index : index + 1];
+}
+
 /**
  * Runs a tree change that moves the nodes holding the selection: a moved node drops
- * the selection's boundary points, so they are put back on the same nodes afterwards.
+ * the selection's boundary points, so they are put back at the same nodes afterwards.
  */
 export function holdingSelection(action: () => void): void {
   const sel = document.getSelection();
-  const held = sel && sel.rangeCount ? [sel.anchorNode, sel.anchorOffset, sel.focusNode, sel.focusOffset] as const : null;
+  const held = sel && sel.rangeCount && sel.anchorNode && sel.focusNode
+    ? [hold(sel.anchorNode, sel.anchorOffset), hold(sel.focusNode, sel.focusOffset)] as const
+    : null;
   action();
-  if (!held || !held[0]?.isConnected || !held[2]?.isConnected) return;
+  if (!held) return;
+  const anchor = place(held[0]);
+  const focus = place(held[1]);
+  if (!anchor || !focus) return;
   try {
-    sel!.setBaseAndExtent(held[0], held[1], held[2], held[3]);
+    sel!.setBaseAndExtent(anchor[0], anchor[1], focus[0], focus[1]);
   } catch {
     // The offsets no longer fit their nodes; the selection stays where the change left it.
   }

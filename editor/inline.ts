@@ -1,5 +1,6 @@
 // Character formatting of the selection: the toggles, font family and size, colours,
 // case changes, the format painter's copy and paste, and clearing.
+import { appendAll, unwrap } from '../model/dom';
 import type { Editor } from './editor';
 import { retag } from './blocks';
 import { exec, runCommand } from './commands';
@@ -51,7 +52,7 @@ export function styleSelection(ed: Editor, property: 'font-family' | 'font-size'
         const span = document.createElement('span');
         const style = el.getAttribute('style');
         if (style) span.setAttribute('style', style);
-        span.append(...Array.from(el.childNodes));
+        appendAll(span, Array.from(el.childNodes));
         el.replaceWith(span);
         el = span;
       }
@@ -59,7 +60,7 @@ export function styleSelection(ed: Editor, property: 'font-family' | 'font-size'
       el.style.setProperty(property, value);
       for (const inner of Array.from(el.querySelectorAll<HTMLElement>('span'))) {
         inner.style.removeProperty(property);
-        if (!inner.getAttribute('style')?.trim()) inner.replaceWith(...Array.from(inner.childNodes));
+        if (!inner.getAttribute('style')?.trim()) unwrap(inner);
       }
       done.push(el);
     }
@@ -207,11 +208,14 @@ export function clearFormatting(ed: Editor): void {
     ed.ensureSelection();
     runCommand('removeFormat');
     runCommand('unlink');
+    // Retagging replaces blocks but keeps every position.
+    const saved = ed.saveSel();
     for (const block of ed.selectedBlocks()) {
       block.removeAttribute('style');
       if (block.parentElement !== ed.root) continue;
       if (block.tagName !== 'P') retag(block, 'p');
       else block.removeAttribute('class');
     }
+    ed.restoreSel(saved);
   });
 }

@@ -1,4 +1,5 @@
 // Tables: inserting, moving between cells, rows and columns, the header row and shading.
+import { appendAll } from '../model/dom';
 import type { Editor } from './editor';
 import { insertBlocks } from './typing';
 
@@ -166,7 +167,7 @@ function retagCells(row: HTMLTableRowElement, tag: 'td' | 'th'): void {
   for (const c of Array.from(row.cells)) {
     const next = document.createElement(tag);
     for (const a of Array.from(c.attributes)) next.setAttribute(a.name, a.value);
-    next.append(...Array.from(c.childNodes));
+    appendAll(next, Array.from(c.childNodes));
     c.replaceWith(next);
   }
 }

@@ -4,7 +4,7 @@
 import { TEXT_BLOCK_SELECTOR } from '../model/content';
 import { sanitizeHtml, textToParagraphs } from '../model/sanitize';
 import { geometry } from './geometry';
-import { indent, outdent, retag, type BlockKey } from './blocks';
+import { indent, listFrom, outdent, retag, type BlockKey, type ListKind } from './blocks';
 import { holdingSelection, runCommand } from './commands';
 import { unwrap } from '../model/dom';
 import type { Editor } from './editor';
@@ -248,16 +248,21 @@ interface PrefixRule {
   apply: (ed: Editor, p: HTMLElement, m: RegExpMatchArray) => void;
 }
 
+/** A new list in place of the paragraph, with the caret at the start of its item. */
+function listAt(ed: Editor, p: HTMLElement, kind: ListKind): HTMLElement {
+  const list = listFrom(p, kind);
+  ed.caretIn(list.firstElementChild as Element, true);
+  return list;
+}
+
 const PREFIX_RULES: readonly PrefixRule[] = [
-  { pattern: /^[-*•] $/, apply: () => { runCommand('insertUnorderedList'); } },
+  { pattern: /^[-*•] $/, apply: (ed, p) => listAt(ed, p, 'ul') },
   {
     pattern: /^(\d{1,4})[.)] $/,
-    apply: (ed, _p, m) => {
-      runCommand('insertOrderedList');
-      const n = Number(m[1]);
-      const r = ed.range();
-      const list = r && caretElement(r)?.closest('ol');
-      if (list && n > 1) list.setAttribute('start', String(n));
+    apply: (ed, p, m) => {
+      const start = Number(m[1]);
+      if (start > 1) listAt(ed, p, 'ol').setAttribute('start', String(start));
+      else listAt(ed, p, 'ol');
     },
   },
   {
@@ -564,5 +569,5 @@ export function insertLink(ed: Editor, address: string, text: string): void {
 export function removeLink(ed: Editor): void {
   const link = linkAt(ed);
   if (!link) return;
-  ed.edit(() => link.replaceWith(...Array.from(link.childNodes)));
+  ed.edit(() => holdingSelection(() => unwrap(link)));
 }
