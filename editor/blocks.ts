@@ -28,7 +28,10 @@ function plainText(el: HTMLElement): string {
     }
   };
   walk(el);
-  return out;
+  // A BR that ends a block only holds its last line open; it breaks no line.
+  let last: Node | null = el.lastChild;
+  while (last?.lastChild) last = last.lastChild;
+  return last?.nodeName === 'BR' ? out.slice(0, -1) : out;
 }
 
 /** Gives the element the key's tag and class; returns the resulting element. */

@@ -1,6 +1,7 @@
 // Tables: inserting, moving between cells, rows and columns, the header row and shading.
 import { appendAll } from '../model/dom';
 import type { Editor } from './editor';
+import { holdingSelection } from './commands';
 import { insertBlocks } from './typing';
 
 export const TABLE_MAX_ROWS = 200;
@@ -97,6 +98,9 @@ function caretToColumn(ed: Editor, row: HTMLTableRowElement, col: number): void 
   if (target) ed.caretIn(target, true);
 }
 
+/** New cells are header cells in the header section, plain cells elsewhere. */
+const cellTag = (row: HTMLTableRowElement): 'td' | 'th' => (row.parentElement?.tagName === 'THEAD' ? 'th' : 'td');
+
 function newRow(width: number, tag: 'td' | 'th' = 'td'): HTMLTableRowElement {
   const tr = document.createElement('tr');
   for (let i = 0; i < width; i++) tr.append(emptyCell(tag));
@@ -113,10 +117,10 @@ export function tableOp(ed: Editor, op: TableOp): void {
   ed.edit(() => {
     switch (op) {
       case 'rowAbove':
-        row.before(newRow(width));
+        row.before(newRow(width, cellTag(row)));
         break;
       case 'rowBelow': {
-        const tr = newRow(width);
+        const tr = newRow(width, cellTag(row));
         row.after(tr);
         caretToColumn(ed, tr, col);
         break;
@@ -124,7 +128,7 @@ export function tableOp(ed: Editor, op: TableOp): void {
       case 'colLeft':
       case 'colRight':
         for (const r of rowsOf(table)) {
-          const tag = r.parentElement?.tagName === 'THEAD' ? 'th' : 'td';
+          const tag = cellTag(r);
           const at = cellAt(r, col);
           if (!at) r.append(emptyCell(tag));
           else if (op === 'colLeft') at.before(emptyCell(tag));
@@ -157,7 +161,7 @@ export function tableOp(ed: Editor, op: TableOp): void {
         removeTableNow(ed, table);
         break;
       case 'headerRow':
-        toggleHeaderRow(table);
+        holdingSelection(() => toggleHeaderRow(table));
         break;
     }
   });

@@ -10,6 +10,7 @@ import { unwrap } from '../model/dom';
 import type { Editor } from './editor';
 import { moveCell, cellOf } from './tables';
 import { indexOf } from './core';
+import { dropCopiedStyles, noteStyles, type StyleNote } from './engine-styles';
 
 export const IMAGE_FILE_MAX = 20_971_520;
 const PASTE_IMAGE_TYPES = new Set(['image/png', 'image/jpeg', 'image/gif', 'image/webp', 'image/bmp']);
@@ -102,7 +103,7 @@ function deleteSelection(ed: Editor): void {
   if (range.collapsed) return;
   const note = noteJoin(ed, range, 'deleteContent');
   runCommand('delete');
-  if (note) finishJoin(ed, note);
+  if (note) finishNote(ed, note);
 }
 
 /**
@@ -164,18 +165,7 @@ function ownContent(li: Element): boolean {
 
 // Joining blocks
 
-/** The character properties that a block's style gives its text. */
-const BLOCK_TEXT_PROPS = ['color', 'font-family', 'font-size', 'font-weight', 'font-style'] as const;
-
-/** What a native edit that may join blocks needs to know afterwards. */
-interface JoinNote {
-  /** Spans that existed before the edit, in the blocks it may join. */
-  known: Set<Element>;
-  /** Per property, the values the joined blocks gave their text. */
-  values: Map<string, Set<string>>;
-}
-
-let pendingJoin: JoinNote | null = null;
+let pendingJoin: StyleNote | null = null;
 
 /** The text block next to a block in document order. */
 function adjacentBlock(ed: Editor, block: HTMLElement, forward: boolean): HTMLElement | null {
@@ -186,10 +176,9 @@ function adjacentBlock(ed: Editor, block: HTMLElement, forward: boolean): HTMLEl
   return (forward ? walker.nextNode() : walker.previousNode()) as HTMLElement | null;
 }
 
-/** Notes the blocks that a deletion or a replaced selection may join. */
-export function noteJoin(ed: Editor, range: Range, inputType: string): JoinNote | null {
-  const deleting = inputType.startsWith('delete');
-  if (range.collapsed && !deleting) return null;
+/** Notes the blocks that a deletion or a replaced selection may join; none when it joins nothing. */
+function noteJoin(ed: Editor, range: Range, inputType: string): StyleNote | null {
+  if (range.collapsed && !inputType.startsWith('delete')) return null;
   const first = ed.blockOf(range.startContainer);
   const last = ed.blockOf(range.endContainer);
   if (!first || !last) return null;
@@ -200,33 +189,14 @@ export function noteJoin(ed: Editor, range: Range, inputType: string): JoinNote 
   } else if (first === last) {
     return null;
   }
-  const note: JoinNote = { known: new Set(), values: new Map(BLOCK_TEXT_PROPS.map((p) => [p, new Set<string>()])) };
-  for (const b of blocks) {
-    const style = getComputedStyle(b);
-    for (const p of BLOCK_TEXT_PROPS) note.values.get(p)?.add(style.getPropertyValue(p));
-    for (const span of b.querySelectorAll('span')) note.known.add(span);
-  }
-  return note;
+  return noteStyles(ed.root, blocks);
 }
 
-/**
- * After blocks were joined, takes back the spans the engine wrapped around the moved
- * text to keep the look of the block it came from: joined text takes the style of the
- * block it joins, as in every word processor, and carries no copies of block styles.
- */
-export function finishJoin(ed: Editor, note: JoinNote): void {
+/** Takes back what the engine copied into the block at the caret. */
+function finishNote(ed: Editor, note: StyleNote): void {
   const r = ed.range();
   const block = r && ed.blockOf(r.startContainer);
-  if (!block) return;
-  const emptied: HTMLElement[] = [];
-  for (const span of block.querySelectorAll<HTMLElement>('span[style]')) {
-    if (note.known.has(span)) continue;
-    const computed = getComputedStyle(span);
-    const drop = BLOCK_TEXT_PROPS.filter((p) => span.style.getPropertyValue(p) && note.values.get(p)?.has(computed.getPropertyValue(p)));
-    for (const p of drop) span.style.removeProperty(p);
-    if (!span.getAttribute('style')?.trim()) emptied.push(span);
-  }
-  holdingSelection(() => emptied.forEach(unwrap));
+  if (block) dropCopiedStyles(block, note);
 }
 
 /** Called before every native edit of the engine. */
@@ -237,7 +207,7 @@ export function beforeNativeInput(ed: Editor, e: InputEvent): void {
 
 /** Called after every native edit of the engine. */
 export function afterNativeInput(ed: Editor): void {
-  if (pendingJoin) finishJoin(ed, pendingJoin);
+  if (pendingJoin) finishNote(ed, pendingJoin);
   pendingJoin = null;
 }
 
@@ -438,7 +408,7 @@ export function insertHtml(ed: Editor, html: string, sanitize = true): void {
     const nodes = box.content;
     const only = nodes.childNodes.length === 1 ? nodes.firstElementChild : null;
     if (only && only.tagName === 'P' && !only.hasAttribute('style') && !only.hasAttribute('class')) {
-      runCommand('insertHTML', only.innerHTML);
+      insertHtmlHere(ed, only.innerHTML);
       return;
     }
     const el = caretElement(range);
@@ -446,9 +416,18 @@ export function insertHtml(ed: Editor, html: string, sanitize = true): void {
       insertBlocksNow(ed, clean);
       return;
     }
-    runCommand('insertHTML', Array.from(nodes.children).flatMap(linesOf).join('<br>'));
+    insertHtmlHere(ed, Array.from(nodes.children).flatMap(linesOf).join('<br>'));
   });
   ed.caretIntoView();
+}
+
+/** Inline HTML at the caret through the engine, which merges it into the text there. */
+function insertHtmlHere(ed: Editor, html: string): void {
+  const r = ed.ensureSelection();
+  const block = ed.blockOf(r.startContainer);
+  const note = block && noteStyles(ed.root, [block]);
+  runCommand('insertHTML', html);
+  if (note) finishNote(ed, note);
 }
 
 /**
@@ -555,14 +534,17 @@ export function insertLink(ed: Editor, address: string, text: string): void {
     const link = linkAt(ed);
     if (link) {
       link.setAttribute('href', address);
-      if (text && text !== link.textContent) link.textContent = text;
+      if (text && text !== link.textContent) {
+        link.textContent = text;
+        (document.getSelection() as Selection).collapse(link.parentNode as Node, indexOf(link) + 1);
+      }
       return;
     }
     if (!range.collapsed && (!text || text === range.toString())) {
       runCommand('createLink', address);
       return;
     }
-    runCommand('insertHTML', `<a href="${escapeAttr(address)}">${escapeAttr(text || address)}</a>\u00a0`);
+    insertHtmlHere(ed, `<a href="${escapeAttr(address)}">${escapeAttr(text || address)}</a>\u00a0`);
   });
 }
 
