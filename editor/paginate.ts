@@ -108,9 +108,18 @@ export function markAllChanged(ed: Editor): void {
   if (st) st.full = true;
 }
 
-export function ruleText(index: number, r: Rule): string {
-  const block = `#doc > :nth-child(${index + 1})`;
-  const sel = r.img ? `${block} > img:nth-of-type(${r.img})` : r.child ? `${block} > :nth-child(${r.child})` : block;
+/**
+ * A rule's text. Naming the tag of the element a rule pushes lets the engine match
+ * each element only against the rules for its own tag: positional rules without one
+ * are tried on every element of the page at every restyle. Children are counted from
+ * the first: counting from the last as well would make the engine restyle every
+ * child of the root whenever one comes or goes.
+ */
+export function ruleText(b: Block, index: number, r: Rule): string {
+  const nth = `nth-child(${index + 1})`;
+  const sel = r.img ? `#doc > :${nth} > img:nth-of-type(${r.img})`
+    : r.child ? `#doc > :${nth} > li:nth-child(${r.child})`
+    : `#doc > ${b.el.tagName.toLowerCase()}:${nth}`;
   return `${sel}{${r.prop}:${r.base + r.push}px!important}`;
 }
 
@@ -257,7 +266,7 @@ function fullWalk(ed: Editor, g: Geometry): Block[] {
     walkBlock(b, w, g, [], gauge);
     return b;
   });
-  ed.pageStyle.textContent = blocks.flatMap((b, i) => b.rules.map((r) => ruleText(i, r))).join('\n');
+  ed.pageStyle.textContent = blocks.flatMap((b, i) => b.rules.map((r) => ruleText(b, i, r))).join('\n');
   return blocks;
 }
 
@@ -313,7 +322,7 @@ function partialWalk(ed: Editor, st: PassState, g: Geometry): Block[] | null {
     shift = (probe.el.getBoundingClientRect().top - rootTop) / z - above - ownAdded - probe.items[0].top;
   }
 
-  const fresh = blocks.slice(p).flatMap((b, k) => b.rules.map((r) => ruleText(p + k, r)));
+  const fresh = blocks.slice(p).flatMap((b, k) => b.rules.map((r) => ruleText(b, p + k, r)));
   fresh.forEach((t, k) => sheet.insertRule(t, at + k));
   let cursor = at + fresh.length;
   let converged = false;
@@ -333,10 +342,10 @@ function partialWalk(ed: Editor, st: PassState, g: Geometry): Block[] | null {
     }
     blocks.push(b);
     if (renumbered) {
-      b.rules.forEach((r, k) => sheet.insertRule(ruleText(i, r), cursor + k));
+      b.rules.forEach((r, k) => sheet.insertRule(ruleText(b, i, r), cursor + k));
     } else if (!sameRules(ob.rules, b.rules)) {
       for (let k = 0; k < ob.rules.length; k++) sheet.deleteRule(cursor);
-      b.rules.forEach((r, k) => sheet.insertRule(ruleText(i, r), cursor + k));
+      b.rules.forEach((r, k) => sheet.insertRule(ruleText(b, i, r), cursor + k));
     }
     cursor += b.rules.length;
   }
