@@ -16,13 +16,20 @@ function rng(seed: number): () => number {
   };
 }
 
-/** Rules as selector and numeric value, so that two passes can be compared. */
+/** Rules as what they push (the element's path from the root) and their value, so that two passes can be compared. */
 function rules(): [string, number][] {
-  return currentRules(ed).map((text) => {
-    const m = /^(.*?) \{ [a-z-]+: ([\d.e-]+)px !important; \}$/.exec(text);
+  const path = (el: Element) => {
+    const steps: number[] = [];
+    for (let e: Element = el; e !== ed.root; e = e.parentElement as Element) steps.unshift(Array.prototype.indexOf.call((e.parentElement as Element).children, e));
+    return steps.join('/');
+  };
+  return currentRules(ed).map((text): [string, number] => {
+    const m = /^(.*?) \{ ([a-z-]+): ([\d.e-]+)px !important; \}$/.exec(text);
     if (!m) throw new Error(`unexpected rule ${text}`);
-    return [m[1], Number(m[2])];
-  });
+    const targets = ed.root.ownerDocument.querySelectorAll(m[1]);
+    expect(targets, text).toHaveLength(1);
+    return [`${path(targets[0])} ${m[2]}`, Number(m[3])];
+  }).sort((a, b) => (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0));
 }
 
 function expectSameRules(a: [string, number][], b: [string, number][], step: string): void {
@@ -57,16 +64,23 @@ describe('pagination pass', () => {
       ['shrink a paragraph', () => { const el = pick(); el.textContent = (el.textContent ?? '').slice(0, 10) || 'x'; }],
       ['grow a list item', () => ed.root.querySelector('li')?.append(` ${words(40)}`)],
     ];
-    for (let step = 0; step < 80; step++) {
-      const [name, edit] = edits[Math.floor(r() * edits.length)];
-      edit();
-      ed.layout();
+    // A few passes of their own between comparisons, so that passes build on each
+    // other's rules, including those counted from the end of the document.
+    for (let round = 0; round < 40; round++) {
+      const done: string[] = [];
+      for (let k = 1 + Math.floor(r() * 4); k > 0; k--) {
+        const [name, edit] = edits[Math.floor(r() * edits.length)];
+        edit();
+        ed.layout();
+        done.push(name);
+      }
       const partial = rules();
       const pages = ed.pageCount;
       markAllChanged(ed);
       ed.layout();
-      expectSameRules(partial, rules(), `step ${step}: ${name}`);
-      expect(ed.pageCount, `step ${step}: ${name}`).toBe(pages);
+      const step = `round ${round}: ${done.join(', ')}`;
+      expectSameRules(partial, rules(), step);
+      expect(ed.pageCount, step).toBe(pages);
     }
   });
 

@@ -17,6 +17,7 @@
 // collapse) the next pass measures everything afresh.
 import type { Editor } from './editor';
 import { geometry, type Geometry } from './geometry';
+import { TopChanges, topChild } from './watch';
 
 const BY_MARGIN = new Set(['TABLE', 'PRE', 'BLOCKQUOTE', 'HR']);
 const SAME = 1e-6;
@@ -64,9 +65,8 @@ interface Block {
 interface PassState {
   sig: string;
   blocks: Block[];
-  observer: MutationObserver;
-  /** Children whose content changed since the last walk. */
-  changed: Set<Element>;
+  /** What changed in the root since the last walk; children that came or went are found by comparing lists. */
+  changes: TopChanges;
   /** The next pass measures everything. */
   full: boolean;
 }
@@ -87,32 +87,11 @@ interface Gauge {
 
 const states = new WeakMap<Editor, PassState>();
 
-function topChild(root: HTMLElement, node: Node): Element | null {
-  let n: Node | null = node;
-  while (n && n.parentNode !== root) n = n.parentNode;
-  return n && n.nodeType === Node.ELEMENT_NODE ? (n as Element) : null;
-}
-
-function note(ed: Editor, st: PassState, records: MutationRecord[]): void {
-  for (const r of records) {
-    // Children that come or go are found by comparing child lists; the root's own
-    // attributes change with the page setup, which the walk checks itself.
-    if (r.target === ed.root) continue;
-    const top = topChild(ed.root, r.target);
-    if (top) st.changed.add(top);
-  }
-}
-
 function stateOf(ed: Editor): PassState {
   let st = states.get(ed);
   if (!st) {
-    const fresh: PassState = {
-      sig: '', blocks: [], changed: new Set(), full: true,
-      observer: new MutationObserver((records) => note(ed, fresh, records)),
-    };
-    fresh.observer.observe(ed.root, { childList: true, subtree: true, characterData: true, attributes: true });
-    states.set(ed, fresh);
-    st = fresh;
+    st = { sig: '', blocks: [], changes: new TopChanges(ed.root), full: true };
+    states.set(ed, st);
   }
   return st;
 }
@@ -120,7 +99,7 @@ function stateOf(ed: Editor): PassState {
 /** Marks the block holding a node as changed when the DOM does not say so (a picture loaded). */
 export function markChanged(ed: Editor, node: Node): void {
   const top = topChild(ed.root, node);
-  if (top) states.get(ed)?.changed.add(top);
+  if (top) states.get(ed)?.changes.changed.add(top);
 }
 
 /** Makes the next pass measure everything (fonts arrived, for one). */
@@ -129,9 +108,18 @@ export function markAllChanged(ed: Editor): void {
   if (st) st.full = true;
 }
 
-export function ruleText(index: number, r: Rule): string {
-  const block = `#doc > :nth-child(${index + 1})`;
-  const sel = r.img ? `${block} > img:nth-of-type(${r.img})` : r.child ? `${block} > :nth-child(${r.child})` : block;
+/**
+ * A rule's text. Naming the tag of the element a rule pushes lets the engine match
+ * each element only against the rules for its own tag: positional rules without one
+ * are tried on every element of the page at every restyle. Children are counted from
+ * the first: counting from the last as well would make the engine restyle every
+ * child of the root whenever one comes or goes.
+ */
+export function ruleText(b: Block, index: number, r: Rule): string {
+  const nth = `nth-child(${index + 1})`;
+  const sel = r.img ? `#doc > :${nth} > img:nth-of-type(${r.img})`
+    : r.child ? `#doc > :${nth} > li:nth-child(${r.child})`
+    : `#doc > ${b.el.tagName.toLowerCase()}:${nth}`;
   return `${sel}{${r.prop}:${r.base + r.push}px!important}`;
 }
 
@@ -253,7 +241,7 @@ function walkBlock(b: Block, w: Walk, g: Geometry, live: readonly Rule[], gauge:
 /** Runs one pass and returns the page count. */
 export function paginate(ed: Editor): number {
   const st = stateOf(ed);
-  note(ed, st, st.observer.takeRecords());
+  st.changes.sync();
   const g = geometry(ed.page);
   const sig = [g.W, g.H, g.mt, g.mb, g.ml, g.mr].join('|');
   const full = st.full || sig !== st.sig || st.blocks.some((b) => !b.exact);
@@ -261,9 +249,7 @@ export function paginate(ed: Editor): number {
   st.blocks = blocks;
   st.sig = sig;
   st.full = false;
-  st.changed.clear();
-  // The rule sheet is outside the root, so the walk itself left no records.
-  st.observer.takeRecords();
+  st.changes.reset();
   const last = blocks[blocks.length - 1];
   let d = last ? last.d : 0;
   if (last?.pageBreak) d = (Math.floor(d / g.P) + 1) * g.P + g.mt;
@@ -280,7 +266,7 @@ function fullWalk(ed: Editor, g: Geometry): Block[] {
     walkBlock(b, w, g, [], gauge);
     return b;
   });
-  ed.pageStyle.textContent = blocks.flatMap((b, i) => b.rules.map((r) => ruleText(i, r))).join('\n');
+  ed.pageStyle.textContent = blocks.flatMap((b, i) => b.rules.map((r) => ruleText(b, i, r))).join('\n');
   return blocks;
 }
 
@@ -289,7 +275,7 @@ function partialWalk(ed: Editor, st: PassState, g: Geometry): Block[] | null {
   const old = st.blocks;
   const children = Array.from(ed.root.children);
   const n = children.length;
-  const unchanged = (el: Element) => !st.changed.has(el);
+  const unchanged = (el: Element) => !st.changes.changed.has(el);
   let p = 0;
   while (p < old.length && p < n && old[p].el === children[p] && unchanged(children[p])) p++;
   if (p === n && p === old.length) return old;
@@ -336,7 +322,7 @@ function partialWalk(ed: Editor, st: PassState, g: Geometry): Block[] | null {
     shift = (probe.el.getBoundingClientRect().top - rootTop) / z - above - ownAdded - probe.items[0].top;
   }
 
-  const fresh = blocks.slice(p).flatMap((b, k) => b.rules.map((r) => ruleText(p + k, r)));
+  const fresh = blocks.slice(p).flatMap((b, k) => b.rules.map((r) => ruleText(b, p + k, r)));
   fresh.forEach((t, k) => sheet.insertRule(t, at + k));
   let cursor = at + fresh.length;
   let converged = false;
@@ -356,10 +342,10 @@ function partialWalk(ed: Editor, st: PassState, g: Geometry): Block[] | null {
     }
     blocks.push(b);
     if (renumbered) {
-      b.rules.forEach((r, k) => sheet.insertRule(ruleText(i, r), cursor + k));
+      b.rules.forEach((r, k) => sheet.insertRule(ruleText(b, i, r), cursor + k));
     } else if (!sameRules(ob.rules, b.rules)) {
       for (let k = 0; k < ob.rules.length; k++) sheet.deleteRule(cursor);
-      b.rules.forEach((r, k) => sheet.insertRule(ruleText(i, r), cursor + k));
+      b.rules.forEach((r, k) => sheet.insertRule(ruleText(b, i, r), cursor + k));
     }
     cursor += b.rules.length;
   }

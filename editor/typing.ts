@@ -9,7 +9,7 @@ import { holdingSelection, runCommand } from './commands';
 import { unwrap } from '../model/dom';
 import type { Editor } from './editor';
 import { moveCell, cellOf } from './tables';
-import { indexOf } from './core';
+import { indexOf } from './positions';
 import { dropCopiedStyles, noteStyles, type StyleNote } from './engine-styles';
 
 export const IMAGE_FILE_MAX = 20_971_520;

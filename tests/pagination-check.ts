@@ -52,7 +52,8 @@ export function checkPagination(): PaginationReport {
   });
   ed.pageStyle.disabled = false;
 
-  const pushedSelectors = new Set(Array.from((ed.pageStyle.sheet as CSSStyleSheet).cssRules, (r) => (r as CSSStyleRule).selectorText));
+  const pushedElements = new Set(Array.from((ed.pageStyle.sheet as CSSStyleSheet).cssRules)
+    .flatMap((r) => Array.from(document.querySelectorAll((r as CSSStyleRule).selectorText))));
   const problems: string[] = [];
   let pushed = 0;
   let d = 0;
@@ -64,7 +65,7 @@ export function checkPagination(): PaginationReport {
     const k = Math.floor(visible / P);
     const contentTop = k * P + pg.mt;
     const limit = k * P + H - pg.mb;
-    const isPushed = pushedSelectors.has(it.label);
+    const isPushed = pushedElements.has(it.el);
     if (isPushed) pushed++;
     const where = `${it.label} (${it.el.tagName} at ${visible.toFixed(2)})`;
     if (visible < contentTop - TOL) problems.push(`${where}: starts in the top margin of page ${k + 1}`);

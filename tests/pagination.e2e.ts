@@ -120,7 +120,15 @@ test.describe('pagination rules', () => {
     ed.setHtml(h);
     if (lead) ed.root.firstElementChild?.remove();
     ed.layout();
-    return { pages: ed.pageCount, rules: Array.from((ed.pageStyle.sheet as CSSStyleSheet).cssRules, (r) => r.cssText).join('\n') };
+    // Each rule as what it pushes: the element's tag and path from the root, and the property.
+    const rules = Array.from((ed.pageStyle.sheet as CSSStyleSheet).cssRules, (r) => {
+      const rule = r as CSSStyleRule;
+      const el = document.querySelector(rule.selectorText) as Element;
+      const path: number[] = [];
+      for (let e = el; e !== ed.root; e = e.parentElement as Element) path.unshift(Array.prototype.indexOf.call((e.parentElement as Element).children, e) + 1);
+      return `${el.tagName} ${path.join('/')} ${rule.style[0]}`;
+    });
+    return { pages: ed.pageCount, rules };
   }, [html, leadingTable] as const);
 
   test('an empty document has one page as tall as the page', async ({ page }) => {
@@ -137,17 +145,18 @@ test.describe('pagination rules', () => {
   test('a list with a single item moves as a whole, a long list item by item', async ({ page }) => {
     const filler = '<p>x</p>'.repeat(10);
     const single = await layout(page, `${filler}<ul><li>${'word '.repeat(700)}</li></ul>`);
-    expect(single.rules).toMatch(/#doc > :nth-child\(11\) \{ padding-top/);
+    expect(single.rules).toEqual(['UL 11 padding-top']);
     const long = await layout(page, `${filler}<ul>${'<li>item</li>'.repeat(60)}</ul>`);
-    expect(long.rules).toMatch(/#doc > :nth-child\(11\) > :nth-child\(\d+\) \{ padding-top/);
+    expect(long.rules).toHaveLength(1);
+    expect(long.rules[0]).toMatch(/^LI 11\/\d+ padding-top$/);
     expect((await page.evaluate(checkPagination)).problems).toEqual([]);
   });
 
   test('an over-tall table moves to the next page once, and stays when already at the top', async ({ page }) => {
     const table = `<table><tbody>${'<tr><td>row</td></tr>'.repeat(80)}</tbody></table>`;
     const mid = await layout(page, `<p>intro</p>${table}<p><br></p>`);
-    expect(mid.rules).toMatch(/#doc > :nth-child\(2\) \{ margin-top/);
+    expect(mid.rules).toEqual(['TABLE 2 margin-top']);
     const top = await layout(page, `${table}<p><br></p>`, true);
-    expect(top.rules).not.toMatch(/nth-child\(1\) \{/);
+    expect(top.rules.filter((r) => r.startsWith('TABLE'))).toEqual([]);
   });
 });

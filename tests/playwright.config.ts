@@ -1,15 +1,15 @@
 import { defineConfig } from '@playwright/test';
 
 // End-to-end tests drive the built page (dist/) in Debian's Chromium.
-declare const process: { env: Record<string, string | undefined> };
-
 // Another checkout's tests may hold the usual port: E2E_PORT picks another.
 const PORT = Number(process.env.E2E_PORT) || 4180;
 
 export default defineConfig({
   testDir: '.',
   testMatch: '*.e2e.ts',
-  timeout: 30_000,
+  timeout: 60_000,
+  // The machines that run these are small and busy; waits are generous, never the pass criterion.
+  expect: { timeout: 15_000 },
   workers: 1,
   use: {
     baseURL: `http://127.0.0.1:${PORT}/`,
