@@ -1,5 +1,6 @@
 // The web view's rich-text editing commands, run on the selection.
 import type { Editor } from './editor';
+import { TOGGLES, toggleOnTree, type Toggle } from './toggles';
 
 /** Commands that must write elements (B, I, U, …) rather than styled spans. */
 const ELEMENT_COMMANDS = new Set(['bold', 'italic', 'underline', 'strikeThrough', 'subscript', 'superscript']);
@@ -27,7 +28,11 @@ export function exec(ed: Editor, name: string, value?: string): void {
 
 /** `exec` without its own undo step, for use inside other edits. */
 export function execNow(ed: Editor, name: string, value?: string): void {
-  ed.ensureSelection();
+  const range = ed.ensureSelection();
+  if (TOGGLES.has(name) && !range.collapsed) {
+    toggleOnTree(ed.root, range, name as Toggle);
+    return;
+  }
   runCommand('styleWithCSS', String(!ELEMENT_COMMANDS.has(name)));
   // Subscript and superscript exclude each other.
   if (name === 'subscript' && queryState('superscript')) runCommand('superscript');

@@ -68,8 +68,20 @@ describe('font size and family', () => {
 });
 
 describe('toggles and colours', () => cases({
+  'bold over partly bold text makes one bold run': ['<p>[a<b>b</b>c]d</p>', (e) => e.exec('bold'), '<p>[<b>abc]</b>d</p>'],
+  'bold over bold text takes it off, splitting the element': ['<p><b>a[b]c</b></p>', (e) => e.exec('bold'), '<p><b>a[</b>b]<b>c</b></p>'],
+  'bold off takes strong and bold styles off and keeps the rest': [
+    '<p><strong>[a</strong><span style="font-weight: bold; color: red">b]</span></p>', (e) => e.exec('bold'), '<p>[a<span style="color: red;">b]</span></p>',
+  ],
+  'bold off in a heading bold by its style writes normal weight': ['<h3>[ab]</h3>', (e) => e.exec('bold'), '<h3>[<span style="font-weight: normal;">ab]</span></h3>'],
+  'italic off in a quote writes a normal style': ['<blockquote>a[b]</blockquote>', (e) => e.exec('italic'), '<blockquote>a[<span style="font-style: normal;">b]</span></blockquote>'],
+  'bold over paragraphs, items and cells': [
+    '<p>a[b</p><ul><li>c</li></ul><table><tbody><tr><td>d]e</td></tr></tbody></table><p>f</p>', (e) => e.exec('bold'),
+    '<p>a[<b>b</b></p><ul><li><b>c</b></li></ul><table><tbody><tr><td><b>d]</b>e</td></tr></tbody></table><p>f</p>',
+  ],
+  'underline off splits a link-free underline': ['<p><u>a[b<i>c</i>]d</u></p>', (e) => e.exec('underline'), '<p><u>a[</u>b<i>c]</i><u>d</u></p>'],
   'subscript on superscript leaves it subscript only': ['<p>x<sup>[2]</sup></p>', (e) => e.exec('subscript'), '<p>x[<sub>2]</sub></p>'],
-  'strike-through': ['<p>[ab]</p>', (e) => e.exec('strikeThrough'), '<p>[<strike>ab]</strike></p>'],
+  'strike-through': ['<p>[ab]</p>', (e) => e.exec('strikeThrough'), '<p>[<s>ab]</s></p>'],
   'a colour is a styled span': ['<p>[ab]</p>', (e) => e.setColor('#ff0000'), '<p>[<span style="color: rgb(255, 0, 0);">ab]</span></p>'],
   // The document's own colour and no background need no span at all.
   'no colour is the document colour': ['<p><span style="color: red">[ab]</span></p>', (e) => e.setColor(null), '<p>[ab]</p>'],
