@@ -1,7 +1,7 @@
 // Character and paragraph formatting through the window's shortcuts, with real key
 // events: each command is one undo step and leaves plain content-model markup.
-import { test, type Page } from '@playwright/test';
-import { openEditor, runKeyCase, type KeyCase } from './editor-page';
+import { expect, test, type Page } from '@playwright/test';
+import { openEditor, runKeyCase, typeKeys, type KeyCase } from './editor-page';
 
 let page: Page;
 test.beforeAll(async ({ browser }) => {
@@ -81,3 +81,43 @@ for (const [group, cases] of Object.entries(groups)) {
     }
   });
 }
+
+test('a document typed from the keyboard: headings, lists, a table and formatting', async () => {
+  await page.evaluate(() => {
+    window.wendra.ed.setHtml('');
+    window.wendra.ed.focus();
+  });
+  const keys = [
+    '# Quarterly report{Enter}',
+    'Sales grew {Control+b}strongly{Control+b} in the {Control+i}third{Control+i} quarter -- and {Control+u}costs{Control+u} fell.{Enter}',
+    '## Highlights{Enter}',
+    '- New customers in three regions{Enter}Two products launched{Enter}{Tab}One of them early{Enter}{Shift+Tab}Fewer returns{Enter}{Enter}',
+    '1. Hire{Enter}Build{Enter}Ship{Enter}{Enter}',
+    '> Numbers are preliminary.{Enter}',
+    '## Figures{Enter}',
+  ].join('');
+  await typeKeys(page, keys);
+  await page.evaluate(() => window.wendra.ed.insertTable(3, 3));
+  await typeKeys(page, 'Region{Tab}Q2{Tab}Q3{Tab}North{Tab}12{Tab}15{Tab}South{Tab}9{Tab}11');
+  await page.evaluate(() => {
+    const ed = window.wendra.ed;
+    ed.tableOp('headerRow');
+    ed.caretIn(ed.root.lastElementChild as Element, true);
+  });
+  await typeKeys(page, 'Totals follow on the next page.');
+  expect(await page.evaluate(() => window.wendra.ed.getHtml())).toBe([
+    '<h1>Quarterly report</h1>',
+    '<p>Sales grew <b>strongly</b> in the <i>third</i> quarter — and <u>costs</u> fell.</p>',
+    '<h2>Highlights</h2>',
+    '<ul><li>New customers in three regions</li><li>Two products launched<ul><li>One of them early</li></ul></li><li>Fewer returns</li></ul>',
+    '<ol><li>Hire</li><li>Build</li><li>Ship</li></ol>',
+    '<blockquote>Numbers are preliminary.</blockquote>',
+    '<h2>Figures</h2>',
+    '<table><thead><tr><th>Region</th><th>Q2</th><th>Q3</th></tr></thead><tbody><tr><td>North</td><td>12</td><td>15</td></tr><tr><td>South</td><td>9</td><td>11</td></tr></tbody></table>',
+    '<p>Totals follow on the next page.</p>',
+  ].join(''));
+  // For a person to look at: kept with the test's results.
+  const shot = test.info().outputPath('typed-document.png');
+  await page.locator('#canvas').screenshot({ path: shot });
+  await test.info().attach('typed document', { path: shot, contentType: 'image/png' });
+});
