@@ -44,7 +44,7 @@ export async function runKeyCase(page: Page, [keys, before, after]: KeyCase): Pr
 }
 
 /** A picture made in the page: drawn at a size, or just so many bytes of a type. */
-export interface PictureSpec {
+export interface PictureRecipe {
   type: string;
   width?: number;
   height?: number;
@@ -56,7 +56,7 @@ export interface PictureSpec {
 export interface Transfer {
   html?: string;
   text?: string;
-  pictures?: PictureSpec[];
+  pictures?: PictureRecipe[];
 }
 
 /**
@@ -65,12 +65,12 @@ export interface Transfer {
  */
 export async function transfer(page: Page, kind: 'paste' | 'drop', what: Transfer, at = { x: 0, y: 0 }): Promise<void> {
   await page.evaluate(async ({ kind, what, at }) => {
-    const picture = async (spec: PictureSpec): Promise<File> => {
+    const picture = async (recipe: PictureRecipe): Promise<File> => {
       const parts: BlobPart[] = [];
-      if (spec.type === 'image/bmp') {
+      if (recipe.type === 'image/bmp') {
         // A 24-bit bottom-up bitmap of grey pixels; rows are padded to four bytes.
-        const w = spec.width ?? 1;
-        const h = spec.height ?? 1;
+        const w = recipe.width ?? 1;
+        const h = recipe.height ?? 1;
         const row = Math.ceil((w * 3) / 4) * 4;
         const buf = new DataView(new ArrayBuffer(54 + row * h));
         buf.setUint16(0, 0x4d42, true);
@@ -83,23 +83,23 @@ export async function transfer(page: Page, kind: 'paste' | 'drop', what: Transfe
         buf.setUint16(28, 24, true);
         for (let i = 54; i < buf.byteLength; i++) buf.setUint8(i, 128);
         parts.push(buf.buffer);
-      } else if (spec.width) {
+      } else if (recipe.width) {
         const canvas = document.createElement('canvas');
-        canvas.width = spec.width;
-        canvas.height = spec.height ?? spec.width;
+        canvas.width = recipe.width;
+        canvas.height = recipe.height ?? recipe.width;
         const g = canvas.getContext('2d') as CanvasRenderingContext2D;
         g.fillStyle = '#3a6';
         g.fillRect(0, 0, canvas.width, canvas.height);
-        parts.push(await new Promise<Blob>((done) => canvas.toBlob((b) => done(b as Blob), spec.type)));
+        parts.push(await new Promise<Blob>((done) => canvas.toBlob((b) => done(b as Blob), recipe.type)));
       }
       const size = parts.reduce((n, p) => n + (p instanceof Blob ? p.size : (p as ArrayBuffer).byteLength), 0);
-      if (spec.bytes && spec.bytes > size) parts.push(new Uint8Array(spec.bytes - size));
-      return new File(parts, 'picture', { type: spec.type });
+      if (recipe.bytes && recipe.bytes > size) parts.push(new Uint8Array(recipe.bytes - size));
+      return new File(parts, 'picture', { type: recipe.type });
     };
     const data = new DataTransfer();
     if (what.html !== undefined) data.setData('text/html', what.html);
     if (what.text !== undefined) data.setData('text/plain', what.text);
-    for (const spec of what.pictures ?? []) data.items.add(await picture(spec));
+    for (const recipe of what.pictures ?? []) data.items.add(await picture(recipe));
     const init = { bubbles: true, cancelable: true, clientX: at.x, clientY: at.y };
     const event = kind === 'paste'
       ? new ClipboardEvent('paste', { ...init, clipboardData: data })

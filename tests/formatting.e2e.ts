@@ -21,6 +21,8 @@ const groups: Record<string, KeyCase[]> = {
     ['{Control+i}', '<p>[ab]</p>', '<p>[<i>ab]</i></p>'],
     ['{Control+u}', '<p>[ab]</p>', '<p>[<u>ab]</u></p>'],
     ['{Control+b}{Control+i}', '<p>a[b</p><p>c]d</p>', '<p>a[<b><i>b</i></b></p><p><b><i>c]</i></b>d</p>'],
+    ['{Control+a}{Control+b}', '<h2>a</h2><ul><li>b|</li></ul>', '<h2>[<b>a</b></h2><ul><li><b>b]</b></li></ul>'],
+    ['{Control+a}{Control+b}{Control+b}', '<h2>a</h2><ul><li>b|</li></ul>', '<h2>[a</h2><ul><li>b]</li></ul>'],
     ['{Control+Equal}', '<p>H[2]O</p>', '<p>H[<sub>2]</sub>O</p>'],
     ['{Control+Shift+Equal}', '<p>x[2]</p>', '<p>x[<sup>2]</sup></p>'],
     ['{Control+Equal}', '<p>x<sup>[2]</sup></p>', '<p>x[<sub>2]</sub></p>'],
