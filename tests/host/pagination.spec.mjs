@@ -1,0 +1,75 @@
+// Pagination inside the real program's web view (WebKitGTK): the same generated
+// documents and the same check of the real rendering as in Chromium.
+import { test, expect } from '@playwright/test';
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { bundleForPage } from '../../tools/page-bundle.mjs';
+import { Desktop, reports, waitFor } from './harness.mjs';
+
+let desktop;
+let session;
+test.beforeAll(async () => {
+  // The checks are the TypeScript modules the Chromium tests use, bundled for the page.
+  const checks = await bundleForPage(fileURLToPath(new URL('./page-checks.ts', import.meta.url)), 'wendraChecks');
+  mkdirSync(reports, { recursive: true });
+  desktop = await Desktop.start({ windowManager: false });
+  session = await desktop.launch();
+  await waitFor(() => session.execute('return window.wendra !== undefined'), 'the App');
+  await session.execute(`${checks}\nwindow.wendraChecks = wendraChecks;`);
+});
+test.afterAll(async () => {
+  await session?.end();
+  await desktop?.stop();
+});
+
+const load = (seed, blocks) => session.evaluate('await window.wendraChecks.loadGeneratedDocument(args[0]);', { seed, blocks });
+const check = () => session.evaluate('return window.wendraChecks.checkPagination();');
+
+test('generated documents keep every block inside its page', async () => {
+  for (const seed of [1, 2, 3, 4, 5]) {
+    await load(seed, 160);
+    const report = await check();
+    expect(report.problems, `seed ${seed}`).toEqual([]);
+    expect(report.pushed, `seed ${seed}`).toBeGreaterThan(0);
+  }
+});
+
+test('a page setup change re-paginates at once', async () => {
+  await load(9, 120);
+  const changes = [
+    { size: 'Letter', width: 816, height: 1056, landscape: true },
+    { mt: 30, mb: 30, ml: 60, mr: 60 },
+  ];
+  let pages = await session.execute('return window.wendra.ed.pageCount');
+  for (const change of changes) {
+    // The pass runs on a zero-delay timer, so it has run before the next one fires.
+    const report = await session.evaluate(
+      `const ed = window.wendra.ed;
+       ed.setPage({ ...ed.page, ...args[0] });
+       await new Promise((r) => setTimeout(r, 0));
+       return window.wendraChecks.checkPagination();`,
+      change,
+    );
+    expect(report.problems, JSON.stringify(change)).toEqual([]);
+    expect(report.pageCount, JSON.stringify(change)).not.toBe(pages);
+    pages = report.pageCount;
+  }
+});
+
+test('pages with header, footer and numbers, for a person to look at', async () => {
+  await load(3, 60);
+  const texts = await session.evaluate(
+    `const ed = window.wendra.ed;
+     ed.setPage({ ...ed.page, size: 'A4', width: 793.7, height: 1122.5, landscape: false, mt: 96, mb: 96, ml: 96, mr: 96,
+       header: 'Quarterly report', footer: 'Page {page} of {pages}', pageNumbers: 'none' });
+     ed.layout();
+     // The seam between the first two pages: footer, gap, header.
+     ed.scroller.scrollTop = (ed.page.height + 24) * ed.zoom - 360;
+     await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 100)));
+     return Array.from(document.querySelectorAll('#pages .page'), (p) => Array.from(p.querySelectorAll('.hf'), (h) => h.textContent));`,
+  );
+  expect(texts.length).toBeGreaterThan(2);
+  expect(texts).toEqual(texts.map((_, k) => ['Quarterly report', `Page ${k + 1} of ${texts.length}`]));
+  await session.screenshot(join(reports, 'host-pages.png'));
+});
