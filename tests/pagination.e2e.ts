@@ -38,6 +38,28 @@ test('a page setup change re-paginates at once', async ({ page }) => {
   expect(await page.evaluate(() => window.wendra.ed.pageCount)).not.toBe(before);
 });
 
+test('zoom leaves the layout as it is at zoom 1', async ({ page }) => {
+  const pass = () => page.evaluate(() => {
+    const ed = window.wendra.ed;
+    return { pages: ed.pageCount, rules: Array.from((ed.pageStyle.sheet as CSSStyleSheet).cssRules, (r) => r.cssText) };
+  });
+  await loadGenerated(page, 4, 120);
+  const atOne = await pass();
+  expect(atOne.rules.length).toBeGreaterThan(0);
+  for (const zoom of [0.5, 2]) {
+    // Loaded again at this zoom, so that the pass measures the scaled rendering.
+    await page.evaluate((z) => window.wendra.ed.setZoom(z), zoom);
+    await loadGenerated(page, 4, 120);
+    const report = await page.evaluate(checkPagination);
+    expect(report.problems, `zoom ${zoom}`).toEqual([]);
+    const scaled = await pass();
+    expect(scaled.pages, `zoom ${zoom}`).toBe(atOne.pages);
+    const value = (rule: string) => Number(/([\d.]+)px/.exec(rule)?.[1]);
+    expect(scaled.rules.map((r) => r.split('{')[0]), `zoom ${zoom}`).toEqual(atOne.rules.map((r) => r.split('{')[0]));
+    scaled.rules.forEach((r, i) => expect(Math.abs(value(r) - value(atOne.rules[i])), r).toBeLessThan(0.05));
+  }
+});
+
 test.describe('page boxes', () => {
   const setup = async (page: Page, header: string, footer: string, pageNumbers: string) => {
     await page.evaluate(({ header, footer, pageNumbers }) => {
@@ -63,6 +85,35 @@ test.describe('page boxes', () => {
     const [footer, number] = await page.locator('#pages .page').first().locator('.hf').evaluateAll((els) => els.map((e) => parseFloat((e as HTMLElement).style.bottom)));
     expect(number - footer).toBe(16);
     expect(footer).toBe(40);
+  });
+
+  test('header, footer and numbers sit in the margins of every page, for a person to look at', async ({ page }, info) => {
+    await loadGenerated(page, 3, 60);
+    await page.evaluate(() => {
+      const ed = window.wendra.ed;
+      ed.setPage({ ...ed.page, header: 'Quarterly report', footer: 'Confidential', pageNumbers: 'bottom-right' });
+      ed.layout();
+    });
+    const pages = await page.evaluate(() => {
+      const ed = window.wendra.ed;
+      return Array.from(ed.pagesLayer.children, (p) => {
+        const box = p.getBoundingClientRect();
+        return Array.from(p.querySelectorAll('.hf'), (h) => {
+          const r = h.getBoundingClientRect();
+          const [top, bottom] = [(r.top - box.top) / ed.zoom, (r.bottom - box.top) / ed.zoom];
+          const inMargin = bottom <= ed.page.mt || top >= box.height / ed.zoom - ed.page.mb;
+          return `${h.textContent} ${inMargin ? 'in a margin' : `over the text at ${top}`}`;
+        });
+      });
+    });
+    expect(pages.length).toBeGreaterThan(2);
+    expect(pages).toEqual(pages.map((_, k) => ['Quarterly report in a margin', 'Confidential in a margin', `${k + 1} in a margin`]));
+    // The seam between the first two pages: footer and number, the gap, the next header.
+    await page.evaluate(() => {
+      const ed = window.wendra.ed;
+      ed.scroller.scrollTop = (ed.page.height + 24) * ed.zoom - 360;
+    });
+    await page.screenshot({ path: info.outputPath('pages.png') });
   });
 
   test('top-right numbers below a header, and margins of 20 px put the header at 8 px', async ({ page }) => {
