@@ -165,4 +165,21 @@ test.describe('pagination rules', () => {
     const top = await layout(page, `${table}<p><br></p>`, true);
     expect(top.rules).not.toMatch(/nth-child\(1\) \{/);
   });
+
+  // A known fault of the pass, kept here until it is mended: the pictures of an
+  // over-tall paragraph are placed one by one only when no page break precedes it;
+  // after a break the paragraph moves as a whole and its pictures cross the margins.
+  test.fail('the pictures of an over-tall paragraph after a page break each stay within a page', async ({ page }) => {
+    await page.evaluate(async () => {
+      const canvas = document.createElement('canvas');
+      canvas.width = 50;
+      canvas.height = 70;
+      const img = `<img src="${canvas.toDataURL('image/png')}" width="500" height="700">`;
+      const ed = window.wendra.ed;
+      ed.setHtml(`<p>intro</p><hr class="pb"><p>${img}${img}</p>`);
+      await Promise.all(Array.from(ed.root.querySelectorAll('img'), (i) => i.decode()));
+      ed.layout();
+    });
+    expect((await page.evaluate(checkPagination)).problems).toEqual([]);
+  });
 });

@@ -35,6 +35,37 @@ test('generated documents keep every block inside its page', async () => {
   }
 });
 
+test('edits after the load keep every block inside its page', async () => {
+  await load(2, 160);
+  // Seeded edits straight on the tree, each followed by a pass that only measures
+  // from the first changed block on.
+  const failures = await session.evaluate(
+    `const ed = window.wendra.ed;
+     let a = 2;
+     const r = () => (a = (Math.imul(a, 1103515245) + 12345) >>> 0) / 4294967296;
+     const pick = (selector) => { const all = ed.root.querySelectorAll(selector); return all[Math.floor(r() * all.length)]; };
+     const edits = [
+       ['copy a block', () => pick(':scope > *').after(pick(':scope > *').cloneNode(true))],
+       ['remove a block', () => pick(':scope > *').remove()],
+       ['grow a paragraph', () => pick(':scope > p').append(' ' + pick(':scope > p').textContent.slice(0, 300))],
+       ['shrink a paragraph', () => { const p = pick(':scope > p'); p.textContent = p.textContent.slice(0, 20) || 'x'; }],
+       ['add a page break', () => pick(':scope > *').before(Object.assign(document.createElement('hr'), { className: 'pb' }))],
+       ['grow a list item', () => pick('li').append(' more words in this item')],
+     ];
+     const out = [];
+     for (let step = 0; step < 60; step++) {
+       const [what, edit] = edits[Math.floor(r() * edits.length)];
+       edit();
+       await Promise.all(Array.from(ed.root.querySelectorAll('img'), (img) => img.decode().catch(() => undefined)));
+       ed.layout();
+       const report = window.wendraChecks.checkPagination();
+       if (report.problems.length) out.push({ step, what, problems: report.problems });
+     }
+     return out;`,
+  );
+  expect(failures).toEqual([]);
+});
+
 test('a page setup change re-paginates at once', async () => {
   await load(9, 120);
   const changes = [
