@@ -227,7 +227,7 @@ function sizeImage(img: HTMLImageElement, width: number, height: number): void {
 export function startImageDrag(ed: Editor, e: MouseEvent): void {
   const handle = e.target as HTMLElement;
   const img = selectedImage(ed);
-  if (!img || !handle.classList.contains('h')) return;
+  if (!img || !handle.classList.contains('h') || e.button !== 0) return;
   e.preventDefault();
   e.stopPropagation();
   const rect = img.getBoundingClientRect();
@@ -236,15 +236,26 @@ export function startImageDrag(ed: Editor, e: MouseEvent): void {
   const startH = rect.height / ed.zoom;
   const dir = handle.classList.contains('se') || handle.classList.contains('ne') ? 1 : -1;
   const widest = maxImageWidth(ed.page, startH / startW);
-  ed.checkpoint();
+  // The undo step is taken at the first change, so that a press that changes nothing
+  // neither empties the redo history nor marks the document changed.
+  let resized = false;
   const move = (ev: MouseEvent) => {
     const w = Math.min(widest, Math.max(IMG_MIN_WIDTH, startW + ((ev.clientX - startX) * dir) / ed.zoom));
-    sizeImage(img, w, (startH * w) / startW);
+    const h = (startH * w) / startW;
+    if (!resized) {
+      const same = img.getAttribute('width') === String(Math.round(w)) && img.getAttribute('height') === String(Math.round(h))
+        && !img.style.width && !img.style.height;
+      if (same) return;
+      ed.checkpoint();
+      resized = true;
+    }
+    sizeImage(img, w, h);
     placeImgBox(ed);
   };
   const up = () => {
     window.removeEventListener('mousemove', move);
     window.removeEventListener('mouseup', up);
+    if (!resized) return;
     // Like an edit, the drag ends the typing step before it: text typed next is a step of its own.
     ed.lastTypeTime = 0;
     ed.changed();

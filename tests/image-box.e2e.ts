@@ -213,3 +213,34 @@ test('text typed right after a drag is an undo step of its own', async ({ page }
   expect(await page.locator('#doc p').last().textContent()).toBe('afterab');
   expect((await inspect(page)).size).toEqual([360, 240]);
 });
+
+test('a press on a handle that changes nothing leaves the history and the document alone', async ({ page }) => {
+  await loadPicture(page, 300, 200);
+  await page.locator('#doc img').click();
+  await drag(page, 'se', 60, 0);
+  await page.evaluate(() => {
+    const w = window as unknown as { changes: number };
+    const ed = window.wendra.ed;
+    ed.undo();
+    w.changes = 0;
+    const report = ed.onChange;
+    ed.onChange = () => { w.changes++; report(); };
+  });
+  await page.locator('#doc img').click();
+  // [corner, movement, mouse button]
+  const presses: [Corner, number, 'left' | 'right'][] = [['se', 0, 'left'], ['nw', 0, 'left'], ['se', 80, 'right']];
+  for (const [corner, dx, button] of presses) {
+    const b = await page.locator(`#img-box .h.${corner}`).boundingBox();
+    if (!b) throw new Error(`no ${corner} handle`);
+    await page.mouse.move(b.x + 5, b.y + 5);
+    await page.mouse.down({ button });
+    await page.mouse.move(b.x + 5 + dx, b.y + 5, { steps: 3 });
+    await page.mouse.up({ button });
+    await page.keyboard.press('Escape');
+  }
+  expect(await page.evaluate(() => ({
+    changes: (window as unknown as { changes: number }).changes,
+    redo: window.wendra.ed.canRedo(),
+  }))).toEqual({ changes: 0, redo: true });
+  expect((await inspect(page)).size).toEqual([300, 200]);
+});
