@@ -14,7 +14,7 @@ deps:
 
 # The page: type-check, then bundle into dist/.
 page: deps
-	$(BIN)/tsc --noEmit
+	$(BIN)/tsc --noEmit && $(BIN)/tsc --noEmit -p tests
 	$(BIN)/vite build --logLevel warn
 
 # The desktop program, with dist/ embedded, at build/wendra.

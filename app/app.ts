@@ -1,12 +1,13 @@
 // The one application shell: owns the editor and the open document's state, builds
 // the window chrome and ties user events to editor operations and file commands.
-import { defaultPageSetup } from '../model/page';
+import { defaultPageSetup, type PageSetup } from '../model/page';
 import { Editor } from '../editor/editor';
 import { initWindow } from './chrome';
+import * as files from './files';
 import { bindKeys } from './keys';
 import { readSetting } from './settings';
 import type { HostWindow } from './window';
-import { titleOf, untitledDocument, type DocumentState } from './document';
+import { titleOf, untitledDocument, type DocFormat, type DocumentState } from './document';
 
 /** A ribbon control; `update` reflects the state at the caret. */
 export interface Control {
@@ -84,6 +85,22 @@ export class App {
   updateUi(): void {
     for (const c of this.ctls) c.update?.();
   }
+
+  // File commands
+
+  confirmDiscard(): Promise<boolean> { return files.confirmDiscard(this); }
+  newDoc(): Promise<void> { return files.newDoc(this); }
+  loadContent(html: string, page: PageSetup, doc: DocumentState): void { files.loadContent(this, html, page, doc); }
+  open(): Promise<void> { return files.open(this); }
+  openPath(path: string, alreadyAsked: boolean): Promise<void> { return files.openPath(this, path, alreadyAsked); }
+  openBytes(fileName: string, path: string | null, bytes: Uint8Array): Promise<void> { return files.openBytes(this, fileName, path, bytes); }
+  encode(format: DocFormat): Uint8Array { return files.encode(this, format); }
+  cleanRoot(): HTMLElement { return files.cleanRoot(this.ed.root); }
+  save(): Promise<boolean> { return files.save(this); }
+  saveAs(format?: DocFormat): Promise<boolean> { return files.saveAs(this, format); }
+  writeTo(path: string, format: DocFormat): Promise<boolean> { return files.writeTo(this, path, format); }
+  exportAs(ext: Exclude<DocFormat, 'wendra'>): Promise<void> { return files.exportAs(this, ext); }
+  pickImage(): void { files.pickImage(this); }
 
   /** A vertical wheel over an overflowing ribbon scrolls it sideways. */
   private installRibbonWheel(): void {

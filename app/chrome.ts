@@ -2,7 +2,6 @@
 // and inside the host the close request and the command-line document.
 import type { App } from './app';
 import { cliFile, dataDelete, loadWindow } from './bridge';
-import { confirmDiscard, openPath, save } from './files';
 import { appMarkSvg, iconSvg } from './icons';
 import { readSetting } from './settings';
 
@@ -13,7 +12,7 @@ interface QatButton {
 }
 
 const QAT: readonly QatButton[] = [
-  { icon: 'save', tip: 'Save (Ctrl+S)', run: (app) => void save(app) },
+  { icon: 'save', tip: 'Save (Ctrl+S)', run: (app) => void app.save() },
   { icon: 'undo', tip: 'Undo (Ctrl+Z)', run: (app) => app.ed.undo() },
   { icon: 'redo', tip: 'Redo (Ctrl+Y)', run: (app) => app.ed.redo() },
 ];
@@ -71,10 +70,10 @@ export async function initWindow(app: App): Promise<void> {
   void win.onResized(() => void refreshMax());
   await win.onCloseRequested(async (event) => {
     event.preventDefault();
-    if (!(await confirmDiscard(app))) return;
+    if (!(await app.confirmDiscard())) return;
     await dataDelete('recovery.json');
     await win.destroy();
   });
   const path = await cliFile();
-  if (path) await openPath(app, path, true);
+  if (path) await app.openPath(path, true);
 }

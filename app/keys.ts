@@ -1,7 +1,6 @@
 // The window-wide keyboard shortcuts. The editor's own key handler runs first, since
 // the key event reaches the document root before it bubbles here.
 import type { App } from './app';
-import { newDoc, open, save, saveAs } from './files';
 import { dialogOpen } from './kit/dialog';
 import type { BlockKey } from '../editor/blocks';
 
@@ -9,9 +8,9 @@ type Command = (app: App, e: KeyboardEvent) => void;
 
 /** Ctrl shortcuts that work wherever the focus is. */
 const GLOBAL: Record<string, Command> = {
-  n: (app) => void newDoc(app),
-  o: (app) => void open(app),
-  s: (app, e) => void (e.shiftKey ? saveAs(app) : save(app)),
+  n: (app) => void app.newDoc(),
+  o: (app) => void app.open(),
+  s: (app, e) => void (e.shiftKey ? app.saveAs() : app.save()),
   '0': (app) => app.ed.setZoom(1),
 };
 
@@ -43,7 +42,7 @@ export function bindKeys(app: App): void {
     if (dialogOpen()) return;
     if (e.key === 'F12') {
       e.preventDefault();
-      void saveAs(app);
+      void app.saveAs();
       return;
     }
     if (!(e.ctrlKey || e.metaKey)) return;

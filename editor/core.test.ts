@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { blockKey } from './core';
+import { posOf } from './positions';
 import type { Editor } from './editor';
 import { load, makeEditor, marked } from './test-doc';
 
@@ -158,5 +159,41 @@ describe('formatting state', () => {
     expect(ed.state()).toMatchObject({ block: 'h2', inTable: false });
     load(ed, '<table><tbody><tr><td><span style="font-size: 14pt; font-family: &quot;Times New Roman&quot;, serif">x|</span></td></tr></tbody></table><p><br></p>');
     expect(ed.state()).toMatchObject({ block: 'p', inTable: true, size: 14, font: 'Times New Roman' });
+  });
+});
+
+describe('positions after edits', () => {
+  // Counts are kept per top-level block; every kind of edit must leave them right.
+  it('agree with a fresh count after edits anywhere', () => {
+    ed = makeEditor();
+    ed.setHtml('<p>ab</p><ul><li>c<b>d</b></li><li>e<br>f</li></ul><p>g</p><table><tbody><tr><td>h</td></tr></tbody></table><p><br></p>');
+    const edits: [string, () => void][] = [
+      ['text typed in the middle', () => (ed.root.children[2].firstChild as Text).appendData('xyz')],
+      ['a block inserted first', () => ed.root.prepend(Object.assign(document.createElement('p'), { textContent: 'new' }))],
+      ['a list item removed', () => ed.root.querySelector('li')?.remove()],
+      ['a line break added to a cell', () => ed.root.querySelector('td')?.append(document.createElement('br'))],
+      ['a bare text node in the root', () => ed.root.append('loose')],
+      ['everything replaced', () => { ed.root.innerHTML = '<h2>only</h2>'; }],
+    ];
+    for (const [name, edit] of edits) {
+      edit();
+      const fresh = ed.root.cloneNode(true) as HTMLElement;
+      const walker = document.createTreeWalker(ed.root, NodeFilter.SHOW_ALL);
+      const copyWalker = document.createTreeWalker(fresh, NodeFilter.SHOW_ALL);
+      for (let n = walker.nextNode(), m = copyWalker.nextNode(); n && m; n = walker.nextNode(), m = copyWalker.nextNode()) {
+        const length = n.nodeType === Node.TEXT_NODE ? (n as Text).length : n.childNodes.length;
+        for (let o = 0; o <= length; o++) expect(ed.posOf(n, o), `${name}: ${n.nodeName} ${o}`).toBe(posOf(fresh, m, o));
+      }
+    }
+  });
+
+  it('map the end of a block that ends with a line break back to itself', () => {
+    ed = makeEditor();
+    ed.setHtml('<p>x<br></p><p>y</p>');
+    const p = ed.root.firstElementChild as HTMLElement;
+    const end = ed.posOf(p, p.childNodes.length);
+    expect(ed.nodeAt(end)).toEqual([p, 2]);
+    ed.setHtml('<hr><p>y</p>');
+    expect(ed.nodeAt(ed.posOf(ed.root, 1))).toEqual([ed.root, 1]);
   });
 });

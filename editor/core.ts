@@ -1,99 +1,11 @@
-// Positions, selections and block lookup over the editable root. A position counts
-// units in a depth-first walk, so a selection survives replacement of the whole
-// content by equivalent HTML.
+// Selections and block lookup over the editable root. Selections are saved as two
+// positions (see positions.ts), so they survive replacement of the whole content.
 
-import { ATOMIC_TAGS, STRUCTURAL_TAGS, TEXT_BLOCK_SELECTOR, isAtomic, isStructural } from '../model/content';
+import { TEXT_BLOCK_SELECTOR, isStructural } from '../model/content';
+import { nodeAt, posOf } from './positions';
 
 /** [anchor position, focus position]; the anchor may lie after the focus. */
 export type SavedSelection = [number, number];
-
-/** Units a node adds on its own when the walk reaches it (not counting its children). */
-function ownUnits(n: Node): number {
-  if (n.nodeType === Node.TEXT_NODE) return (n as Text).length;
-  if (n.nodeType !== Node.ELEMENT_NODE) return 0;
-  return ATOMIC_TAGS.has(n.nodeName) || STRUCTURAL_TAGS.has(n.nodeName) ? 1 : 0;
-}
-
-/** The next node after `n` in document order below `root`, skipping `n`'s children. */
-function nextSkipping(n: Node, root: Node): Node | null {
-  for (let c: Node | null = n; c && c !== root; c = c.parentNode) {
-    if (c.nextSibling) return c.nextSibling;
-  }
-  return null;
-}
-
-/** Whether the walk enters the node's children. */
-const entered = (n: Node): boolean => n.nodeType === Node.ELEMENT_NODE && !ATOMIC_TAGS.has(n.nodeName) && n.firstChild !== null;
-
-/** Position of the boundary point (container, offset). Unreachable points give the end. */
-export function posOf(root: Node, container: Node, offset: number): number {
-  // The walk stops either just before `before` or once it has left `endOf`'s children.
-  let before: Node | null = null;
-  let endOf: Node | null = null;
-  if (container.nodeType === Node.TEXT_NODE) before = container;
-  else if (isAtomic(container)) { /* never entered: the walk runs to the end */ }
-  else if (offset < container.childNodes.length) before = container.childNodes[offset];
-  else endOf = container;
-
-  let count = 0;
-  let n: Node | null = root.firstChild;
-  while (n) {
-    if (n === before) return container.nodeType === Node.TEXT_NODE ? count + offset : count;
-    count += ownUnits(n);
-    if (entered(n)) {
-      n = n.firstChild;
-      continue;
-    }
-    if (n === endOf) return count;
-    // Climb out of finished elements; leaving `endOf` ends the walk.
-    let c: Node = n;
-    n = null;
-    while (c !== root) {
-      if (c.nextSibling) { n = c.nextSibling; break; }
-      c = c.parentNode as Node;
-      if (c === endOf) return count;
-    }
-  }
-  return count;
-}
-
-/** The boundary point at a position; positions past the end give the end of the document. */
-export function nodeAt(root: HTMLElement, position: number): [Node, number] {
-  // Position 0 lies before the first block is entered: only the root's start is there.
-  if (position <= 0) return [root, 0];
-  let count = 0;
-  let n: Node | null = root.firstChild;
-  while (n) {
-    if (n.nodeType === Node.TEXT_NODE) {
-      const len = (n as Text).length;
-      if (position <= count + len) return [n, position - count];
-      count += len;
-    } else if (n.nodeType === Node.ELEMENT_NODE) {
-      if (ATOMIC_TAGS.has(n.nodeName)) {
-        if (position === count) return [n.parentNode as Node, indexOf(n)];
-        count += 1;
-      } else {
-        if (STRUCTURAL_TAGS.has(n.nodeName)) {
-          count += 1;
-          if (position === count && (!n.firstChild || n.firstChild.nodeType !== Node.TEXT_NODE)) return [n, 0];
-        }
-        if (n.firstChild) {
-          n = n.firstChild;
-          continue;
-        }
-      }
-    }
-    n = nextSkipping(n, root);
-  }
-  const last = root.lastElementChild ?? root;
-  return [last, last.childNodes.length];
-}
-
-export function indexOf(n: Node): number {
-  let i = 0;
-  for (let c = n.previousSibling; c; c = c.previousSibling) i++;
-  return i;
-}
 
 /** The first selection range, when it lies inside the root. */
 export function rangeIn(root: HTMLElement): Range | null {

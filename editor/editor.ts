@@ -5,7 +5,7 @@ import type { PageSetup } from '../model/page';
 import { TEXT_BLOCK_SELECTOR } from '../model/content';
 import { sanitizeHtml } from '../model/sanitize';
 import {
-  blockOf, blocksInRange, caretIn, nodeAt, posOf, rangeIn, restoreSelection, saveSelection, topOf,
+  blockOf, blocksInRange, caretIn, rangeIn, restoreSelection, saveSelection, topOf,
   type SavedSelection,
 } from './core';
 import {
@@ -18,6 +18,7 @@ import * as layout from './layout';
 import * as tables from './tables';
 import * as typing from './typing';
 import { markAllChanged, markChanged } from './paginate';
+import { nodeAt, posOf } from './positions';
 import { patchContent } from './patch';
 import { ensureContent } from './normalise';
 import { formatState, type FormatState } from './state';

@@ -17,6 +17,7 @@
 // collapse) the next pass measures everything afresh.
 import type { Editor } from './editor';
 import { geometry, type Geometry } from './geometry';
+import { TopChanges, topChild } from './watch';
 
 const BY_MARGIN = new Set(['TABLE', 'PRE', 'BLOCKQUOTE', 'HR']);
 const SAME = 1e-6;
@@ -64,9 +65,8 @@ interface Block {
 interface PassState {
   sig: string;
   blocks: Block[];
-  observer: MutationObserver;
-  /** Children whose content changed since the last walk. */
-  changed: Set<Element>;
+  /** What changed in the root since the last walk; children that came or went are found by comparing lists. */
+  changes: TopChanges;
   /** The next pass measures everything. */
   full: boolean;
 }
@@ -87,32 +87,11 @@ interface Gauge {
 
 const states = new WeakMap<Editor, PassState>();
 
-function topChild(root: HTMLElement, node: Node): Element | null {
-  let n: Node | null = node;
-  while (n && n.parentNode !== root) n = n.parentNode;
-  return n && n.nodeType === Node.ELEMENT_NODE ? (n as Element) : null;
-}
-
-function note(ed: Editor, st: PassState, records: MutationRecord[]): void {
-  for (const r of records) {
-    // Children that come or go are found by comparing child lists; the root's own
-    // attributes change with the page setup, which the walk checks itself.
-    if (r.target === ed.root) continue;
-    const top = topChild(ed.root, r.target);
-    if (top) st.changed.add(top);
-  }
-}
-
 function stateOf(ed: Editor): PassState {
   let st = states.get(ed);
   if (!st) {
-    const fresh: PassState = {
-      sig: '', blocks: [], changed: new Set(), full: true,
-      observer: new MutationObserver((records) => note(ed, fresh, records)),
-    };
-    fresh.observer.observe(ed.root, { childList: true, subtree: true, characterData: true, attributes: true });
-    states.set(ed, fresh);
-    st = fresh;
+    st = { sig: '', blocks: [], changes: new TopChanges(ed.root), full: true };
+    states.set(ed, st);
   }
   return st;
 }
@@ -120,7 +99,7 @@ function stateOf(ed: Editor): PassState {
 /** Marks the block holding a node as changed when the DOM does not say so (a picture loaded). */
 export function markChanged(ed: Editor, node: Node): void {
   const top = topChild(ed.root, node);
-  if (top) states.get(ed)?.changed.add(top);
+  if (top) states.get(ed)?.changes.changed.add(top);
 }
 
 /** Makes the next pass measure everything (fonts arrived, for one). */
@@ -253,7 +232,7 @@ function walkBlock(b: Block, w: Walk, g: Geometry, live: readonly Rule[], gauge:
 /** Runs one pass and returns the page count. */
 export function paginate(ed: Editor): number {
   const st = stateOf(ed);
-  note(ed, st, st.observer.takeRecords());
+  st.changes.sync();
   const g = geometry(ed.page);
   const sig = [g.W, g.H, g.mt, g.mb, g.ml, g.mr].join('|');
   const full = st.full || sig !== st.sig || st.blocks.some((b) => !b.exact);
@@ -261,9 +240,7 @@ export function paginate(ed: Editor): number {
   st.blocks = blocks;
   st.sig = sig;
   st.full = false;
-  st.changed.clear();
-  // The rule sheet is outside the root, so the walk itself left no records.
-  st.observer.takeRecords();
+  st.changes.reset();
   const last = blocks[blocks.length - 1];
   let d = last ? last.d : 0;
   if (last?.pageBreak) d = (Math.floor(d / g.P) + 1) * g.P + g.mt;
@@ -289,7 +266,7 @@ function partialWalk(ed: Editor, st: PassState, g: Geometry): Block[] | null {
   const old = st.blocks;
   const children = Array.from(ed.root.children);
   const n = children.length;
-  const unchanged = (el: Element) => !st.changed.has(el);
+  const unchanged = (el: Element) => !st.changes.changed.has(el);
   let p = 0;
   while (p < old.length && p < n && old[p].el === children[p] && unchanged(children[p])) p++;
   if (p === n && p === old.length) return old;

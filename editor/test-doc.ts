@@ -2,7 +2,7 @@
 // marked inside them: "[" is the anchor, "]" the focus, "|" a collapsed caret.
 import '../ui/style.css';
 import { defaultPageSetup } from '../model/page';
-import { nodeAt } from './core';
+import { nodeAt } from './positions';
 import { Editor } from './editor';
 
 const MARKERS = /[[\]|]/;

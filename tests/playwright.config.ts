@@ -6,7 +6,9 @@ const PORT = 4180;
 export default defineConfig({
   testDir: '.',
   testMatch: '*.e2e.ts',
-  timeout: 30_000,
+  timeout: 60_000,
+  // The machines that run these are small and busy; waits are generous, never the pass criterion.
+  expect: { timeout: 15_000 },
   workers: 1,
   use: {
     baseURL: `http://127.0.0.1:${PORT}/`,

@@ -1,5 +1,5 @@
-// The program icon: a placeholder picture drawn by code until the product
-// mark exists, at every size the window and the desktop ask for.
+// The program icon: the product mark at every size the window and the desktop ask
+// for, compiled into the program from host/icons.
 #pragma once
 
 #include <vector>
@@ -10,9 +10,7 @@ namespace wendra {
 
 inline constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 256};
 
-// Non-premultiplied ARGB, row by row from the top left.
-IconImage drawIcon(int size);
-
+// Non-premultiplied ARGB, row by row from the top left, one picture per size.
 std::vector<IconImage> programIcon();
 
 }  // namespace wendra

@@ -1,0 +1,189 @@
+// The file commands in the real program: native dialogs driven with real keys, the
+// unsaved-changes question, failures, and the command-line document.
+import { test, expect } from '@playwright/test';
+import { chmodSync, existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { Desktop, waitFor } from './harness.mjs';
+
+let desktop;
+let session;
+test.beforeAll(async () => {
+  desktop = await Desktop.start();
+});
+test.afterAll(async () => {
+  await desktop?.stop();
+});
+test.afterEach(async () => {
+  await session?.end();
+  session = undefined;
+});
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const title = () => session.title();
+const html = () => session.execute('return window.wendra.ed.getHtml()');
+const run = (command) => session.execute(`void window.wendra.${command}; return true`);
+const windowNamed = async (pattern) => {
+  const ids = (await desktop.x('xdotool', 'search', '--onlyvisible', '--name', pattern)).trim();
+  return ids ? ids.split('\n')[0] : '';
+};
+
+/** Answers the native file dialog by typing a full path into it, as a person would. */
+async function answerDialog(pattern, path) {
+  const id = await waitFor(() => windowNamed(pattern), `the ${pattern} dialog`);
+  await desktop.x('xdotool', 'windowactivate', '--sync', id);
+  await sleep(300);
+  await desktop.x('xdotool', 'key', '--clearmodifiers', 'ctrl+a');
+  await desktop.x('xdotool', 'type', '--delay', '15', path);
+  await sleep(200);
+  await desktop.x('xdotool', 'key', 'Return');
+  await waitFor(async () => !(await windowNamed(pattern)), `the ${pattern} dialog to close`);
+}
+
+/** The page's message box: its text, then a click on one of its buttons. */
+async function messageBox() {
+  return waitFor(() => session.execute(`const d = document.querySelector('.dlg'); return d && d.querySelector('.msg')?.textContent`), 'a message box');
+}
+async function answerMessage(label) {
+  await session.execute(`const d = document.querySelector('.dlg'); d.dataset.answered = '1';
+    [...d.querySelectorAll('.btn')].find((b) => b.textContent === arguments[0]).click(); return true`, label);
+  await waitFor(async () => !(await session.execute(`return !!document.querySelector('.dlg[data-answered]')`)), 'the message box to close');
+}
+
+/** Types at the end of the document. */
+async function type(text) {
+  await session.evaluate(`const ed = window.wendra.ed; ed.focus(); ed.caretIn(ed.root.lastElementChild, false);
+    document.execCommand('insertText', false, args[0]);`, text);
+}
+
+test('save as, start anew, open it again; save writes without a dialog', async () => {
+  session = await desktop.launch();
+  const folder = join(desktop.home, 'docs');
+  mkdirSync(folder, { recursive: true });
+  const path = join(folder, 'Quarterly report.wendra');
+  await type('Kept across files');
+  await session.evaluate(`const ed = window.wendra.ed; ed.checkpoint();
+    ed.setPage({ ...ed.page, size: 'Legal', width: 816, height: 1344, footer: 'Page {page}' }); window.wendra.markDirty();`);
+  expect(await title()).toBe('Document1 • - Wendra');
+
+  await run('saveAs()');
+  await answerDialog('Save', path);
+  await waitFor(async () => (await title()) === 'Quarterly report - Wendra', 'the saved title');
+  const saved = JSON.parse(readFileSync(path, 'utf8'));
+  expect(saved).toMatchObject({ app: 'wendra', html: '<p>Kept across files</p>', page: { size: 'Legal', footer: 'Page {page}' } });
+  expect(existsSync(`${path}.wendra-tmp`)).toBe(false);
+
+  await run('newDoc()');
+  await waitFor(async () => (await title()) === 'Document2 - Wendra', 'a new document');
+  expect(await html()).toBe('<p><br></p>');
+
+  await run('open()');
+  await answerDialog('Open', path);
+  await waitFor(async () => (await title()) === 'Quarterly report - Wendra', 'the opened document');
+  expect(await html()).toBe('<p>Kept across files</p>');
+  expect(await session.execute('return window.wendra.ed.page')).toMatchObject({ size: 'Legal', width: 816, height: 1344, footer: 'Page {page}' });
+  expect(await session.execute('return window.wendra.doc')).toEqual({ name: 'Quarterly report', path, format: 'wendra', dirty: false });
+  expect(await session.execute('return window.wendraHost.readRecent()[0].path')).toBe(path);
+
+  await type(' and more');
+  expect(await title()).toBe('Quarterly report • - Wendra');
+  const before = statSync(path).mtimeMs;
+  expect(await session.evaluate('return await window.wendra.save()')).toBe(true);
+  expect(await windowNamed('Save')).toBe('');
+  expect(await title()).toBe('Quarterly report - Wendra');
+  expect(statSync(path).mtimeMs).toBeGreaterThanOrEqual(before);
+  expect(JSON.parse(readFileSync(path, 'utf8')).html).toBe('<p>Kept across files and more</p>');
+});
+
+test('the unsaved-changes question on New, Open and close', async () => {
+  session = await desktop.launch();
+  await type('unsaved');
+  const ask = 'Do you want to save the changes to \u201cDocument1\u201d?';
+
+  await run('newDoc()');
+  expect(await messageBox()).toBe(ask);
+  await answerMessage('Cancel');
+  expect(await html()).toBe('<p>unsaved</p>');
+  expect(await title()).toBe('Document1 • - Wendra');
+
+  // Don't Save, then cancel the file dialog: nothing was replaced.
+  await run('open()');
+  expect(await messageBox()).toBe(ask);
+  await answerMessage("Don't Save");
+  const id = await waitFor(() => windowNamed('Open'), 'the open dialog');
+  await desktop.x('xdotool', 'windowactivate', '--sync', id);
+  await desktop.x('xdotool', 'key', 'Escape');
+  await waitFor(async () => !(await windowNamed('Open')), 'the open dialog to close');
+  expect(await html()).toBe('<p>unsaved</p>');
+
+  // Closing the window asks too; Cancel keeps the program running.
+  await session.execute('document.getElementById("win-close").click(); return true');
+  expect(await messageBox()).toBe(ask);
+  await answerMessage('Cancel');
+  await sleep(500);
+  expect(await title()).toBe('Document1 • - Wendra');
+  expect(await session.invoke('window.is_visible')).toEqual({ value: true });
+
+  // The window manager's close (Alt+F4) asks the same, and Don't Save ends the program.
+  await desktop.x('xdotool', 'windowactivate', '--sync', await session.window());
+  await desktop.x('xdotool', 'key', 'alt+F4');
+  expect(await messageBox()).toBe(ask);
+  await session.execute(`setTimeout(() => [...document.querySelectorAll('.dlg .btn')].find((b) => b.textContent === "Don't Save").click(), 100); return true`);
+  expect(await session.exitStatus()).toBe(0);
+});
+
+test.describe('failures leave the open document as it was', () => {
+  const cases = [
+    ['a corrupt native file', 'broken.wendra', '{"app":"wendra","html":', 'This file is not a valid Wendra document.'],
+    ['a file that is not UTF-8', 'wide.wendra', Buffer.from('\ufeff{"app":"wendra","html":"<p>x</p>"}', 'utf16le'), 'This file is not a valid Wendra document.'],
+    ['a missing file', 'missing.wendra', null, 'No such file or directory (os error 2)'],
+  ];
+  for (const [label, name, content, reason] of cases) {
+    test(label, async () => {
+      session = await desktop.launch();
+      const path = join(desktop.home, name);
+      if (content !== null) writeFileSync(path, content);
+      await type('mine');
+      await session.evaluate('window.wendraHost.addRecent(args[0]);', path);
+      await run(`openPath(${JSON.stringify(path)}, false)`);
+      expect(await messageBox()).toBe(ask());
+      await answerMessage("Don't Save");
+      expect(await messageBox()).toBe(`Could not open \u201c${name}\u201d.\n\n${reason}`);
+      await answerMessage('OK');
+      expect(await html()).toBe('<p>mine</p>');
+      expect(await title()).toBe('Document1 • - Wendra');
+      expect(await session.execute('return window.wendraHost.readRecent().map((e) => e.path)')).not.toContain(path);
+    });
+  }
+  const ask = () => 'Do you want to save the changes to \u201cDocument1\u201d?';
+
+  test('a save the system refuses reports its message and keeps the document dirty', async () => {
+    session = await desktop.launch();
+    // Root may write anywhere a mode allows; the kernel's own folders refuse it.
+    let folder = '/sys';
+    if (process.getuid?.() !== 0) {
+      folder = join(desktop.home, 'locked');
+      mkdirSync(folder, { recursive: true });
+      chmodSync(folder, 0o555);
+    }
+    const path = join(folder, 'refused.wendra');
+    await type('not lost');
+    await session.evaluate('window.wendra.doc.path = args[0];', path);
+    await run('save()');
+    const text = await messageBox();
+    expect(text).toMatch(/^Could not save \u201crefused\.wendra\u201d\.\n\n.+ \(os error \d+\)$/);
+    await answerMessage('OK');
+    expect(await title()).toBe('Document1 • - Wendra');
+    expect(await html()).toBe('<p>not lost</p>');
+    expect(existsSync(path)).toBe(false);
+  });
+});
+
+test('a document named on the command line opens at start', async () => {
+  const path = join(desktop.home, 'From the command line.wendra');
+  writeFileSync(path, '{"app":"wendra","version":1,"page":{"size":"A5","width":559.4,"height":793.7},"html":"<h1>Opened</h1>"}');
+  session = await desktop.launch(['--ignored', path]);
+  await waitFor(async () => (await title()) === 'From the command line - Wendra', 'the command-line document');
+  expect(await html()).toBe('<h1>Opened</h1>');
+  expect(await session.execute('return window.wendra.ed.page.size')).toBe('A5');
+  expect(await session.execute('return window.wendraHost.readRecent()[0].path')).toBe(path);
+});
