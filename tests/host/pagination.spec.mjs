@@ -88,19 +88,20 @@ test('a page setup change re-paginates at once', async () => {
   }
 });
 
+// The document and page setup of the Chromium screenshot, to compare the two engines.
 test('pages with header, footer and numbers, for a person to look at', async () => {
   await load(3, 60);
   const texts = await session.evaluate(
     `const ed = window.wendra.ed;
-     ed.setPage({ ...ed.page, size: 'A4', width: 793.7, height: 1122.5, landscape: false, mt: 96, mb: 96, ml: 96, mr: 96,
-       header: 'Quarterly report', footer: 'Page {page} of {pages}', pageNumbers: 'none' });
+     ed.setPage({ ...ed.page, header: 'Quarterly report', footer: 'Confidential', pageNumbers: 'bottom-right' });
      ed.layout();
-     // The seam between the first two pages: footer, gap, header.
+     // The seam between the first two pages: footer and number, the gap, the next header.
      ed.scroller.scrollTop = (ed.page.height + 24) * ed.zoom - 360;
      await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 100)));
      return Array.from(document.querySelectorAll('#pages .page'), (p) => Array.from(p.querySelectorAll('.hf'), (h) => h.textContent));`,
   );
   expect(texts.length).toBeGreaterThan(2);
-  expect(texts).toEqual(texts.map((_, k) => ['Quarterly report', `Page ${k + 1} of ${texts.length}`]));
+  expect(texts).toEqual(texts.map((_, k) => ['Quarterly report', 'Confidential', String(k + 1)]));
+  expect((await check()).problems).toEqual([]);
   await session.screenshot(join(reports, 'host-pages.png'));
 });
