@@ -27,7 +27,7 @@ const load = (seed, blocks) => session.evaluate('await window.wendraChecks.loadG
 const check = () => session.evaluate('return window.wendraChecks.checkPagination();');
 
 test('generated documents keep every block inside its page', async () => {
-  for (const seed of [1, 2, 3, 4, 5]) {
+  for (const seed of [1, 2, 3, 4, 5, 6, 8]) {
     await load(seed, 160);
     const report = await check();
     expect(report.problems, `seed ${seed}`).toEqual([]);
