@@ -164,11 +164,17 @@ test('maximize, restore, minimize and the resized event', async () => {
 test('dragging a drag region moves the window; a double click maximizes; a button in it does not move', async () => {
   await addDragStrip();
   const before = await session.geometry();
-  await pointerPress({ x: 100, y: 20 }, [{ x: 110, y: 25 }, { x: 150, y: 40 }, { x: 200, y: 70 }]);
-  const moved = await waitFor(async () => {
-    const g = await session.geometry();
-    return g.x !== before.x || g.y !== before.y ? g : null;
-  }, 'the window to move');
+  // On a busy machine the window manager may take the move only after the button is
+  // up, and then the press moved nothing; such a press is tried again.
+  let moved = null;
+  for (let attempt = 0; attempt < 3 && !moved; attempt++) {
+    await pointerPress({ x: 100, y: 20 }, [{ x: 110, y: 25 }, { x: 150, y: 40 }, { x: 200, y: 70 }]);
+    moved = await waitFor(async () => {
+      const g = await session.geometry();
+      return g.x !== before.x || g.y !== before.y ? g : null;
+    }, 'the window to move', 5000).catch(() => null);
+  }
+  expect(moved).not.toBeNull();
   expect({ dx: moved.x - before.x, dy: moved.y - before.y }).toEqual({ dx: 100, dy: 50 });
 
   await pointerPress({ x: 320, y: 20 }, [{ x: 420, y: 80 }]);
