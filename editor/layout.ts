@@ -36,7 +36,9 @@ export function setZoom(ed: Editor, factor: number): void {
 }
 
 export function fitWidth(ed: Editor): void {
-  setZoom(ed, (ed.scroller.clientWidth - 48) / geometry(ed.page).W);
+  // Rounded down: a zoom rounded up would make the page a fraction of a pixel too
+  // wide for the canvas and bring up a horizontal scroll bar.
+  setZoom(ed, Math.floor(((ed.scroller.clientWidth - 48) / geometry(ed.page).W) * 100) / 100);
 }
 
 export function sizeSizer(ed: Editor): void {
@@ -48,6 +50,9 @@ export function sizeSizer(ed: Editor): void {
 }
 
 export function scheduleLayout(ed: Editor, immediate = false): void {
+  // The picture box follows a change at once: after an undo that takes its picture
+  // away it would otherwise frame nothing until the pass.
+  if (ed.selImg) placeImgBox(ed);
   clearTimeout(ed.layoutTimer);
   ed.layoutTimer = window.setTimeout(() => {
     ed.layoutTimer = 0;
@@ -95,13 +100,35 @@ export function drawPages(ed: Editor): void {
   ed.pagesLayer.innerHTML = parts.join('');
 }
 
+const lastRect = (r: Range): DOMRect | null => {
+  const rects = r.getClientRects();
+  return rects.length ? rects[rects.length - 1] : null;
+};
+
+/**
+ * The caret drawn in the text beside a point between nodes, which has no rectangle
+ * of its own. The element's box would not do: it includes the space that pagination
+ * adds above a block, which lies on the page before.
+ */
+function textBeside(container: Node, offset: number): DOMRect | null {
+  const next = container.childNodes[offset];
+  const prev = container.childNodes[offset - 1];
+  const r = document.createRange();
+  if (next?.nodeType === Node.TEXT_NODE) r.setStart(next, 0);
+  else if (prev?.nodeType === Node.TEXT_NODE) r.setStart(prev, (prev as Text).length);
+  else return null;
+  return lastRect(r);
+}
+
 /** Where the caret or the end of a range is drawn. */
 export function caretRect(range: Range): DOMRect | null {
-  const rects = range.getClientRects();
-  if (rects.length) return rects[rects.length - 1];
+  const drawn = lastRect(range);
+  if (drawn) return drawn;
   let el: Node | null = range.startContainer;
   if (el.nodeType === Node.TEXT_NODE) el = el.parentNode;
   else {
+    const beside = textBeside(el, range.startOffset);
+    if (beside) return beside;
     const child = el.childNodes[range.startOffset];
     if (child && child.nodeType === Node.ELEMENT_NODE) el = child;
   }
@@ -177,15 +204,30 @@ export function placeImgBox(ed: Editor): void {
   (ed.imgBox.querySelector('.img-size') as HTMLElement).textContent = `${Math.round(w)} × ${Math.round(ht)}`;
 }
 
-function contentWidth(page: PageSetup): number {
-  return geometry(page).W - page.ml - page.mr;
+/**
+ * The widest a picture of the given height-to-width ratio may be: as wide as the
+ * text column, and no taller than one page's content area, past which the style
+ * sheet would shrink its height alone and leave it framed with empty bands.
+ */
+function maxImageWidth(page: PageSetup, ratio: number): number {
+  const g = geometry(page);
+  return Math.min(g.W - g.ml - g.mr, Math.floor(g.C) / ratio);
 }
 
-/** Drags a corner handle: one undo step, aspect ratio kept, width clamped to the content width. */
+/** Sets a picture's size attributes; inline sizes would override them, so they go. */
+function sizeImage(img: HTMLImageElement, width: number, height: number): void {
+  img.setAttribute('width', String(Math.round(width)));
+  img.setAttribute('height', String(Math.round(height)));
+  img.style.removeProperty('width');
+  img.style.removeProperty('height');
+  if (!img.getAttribute('style')) img.removeAttribute('style');
+}
+
+/** Drags a corner handle: one undo step, aspect ratio kept, width clamped to the column. */
 export function startImageDrag(ed: Editor, e: MouseEvent): void {
   const handle = e.target as HTMLElement;
   const img = selectedImage(ed);
-  if (!img || !handle.classList.contains('h')) return;
+  if (!img || !handle.classList.contains('h') || e.button !== 0) return;
   e.preventDefault();
   e.stopPropagation();
   const rect = img.getBoundingClientRect();
@@ -193,18 +235,29 @@ export function startImageDrag(ed: Editor, e: MouseEvent): void {
   const startW = rect.width / ed.zoom;
   const startH = rect.height / ed.zoom;
   const dir = handle.classList.contains('se') || handle.classList.contains('ne') ? 1 : -1;
-  ed.checkpoint();
+  const widest = maxImageWidth(ed.page, startH / startW);
+  // The undo step is taken at the first change, so that a press that changes nothing
+  // neither empties the redo history nor marks the document changed.
+  let resized = false;
   const move = (ev: MouseEvent) => {
-    const w = Math.min(contentWidth(ed.page), Math.max(IMG_MIN_WIDTH, startW + ((ev.clientX - startX) * dir) / ed.zoom));
-    img.setAttribute('width', String(Math.round(w)));
-    img.setAttribute('height', String(Math.round((startH * w) / startW)));
-    img.style.removeProperty('width');
-    img.style.removeProperty('height');
+    const w = Math.min(widest, Math.max(IMG_MIN_WIDTH, startW + ((ev.clientX - startX) * dir) / ed.zoom));
+    const h = (startH * w) / startW;
+    if (!resized) {
+      const same = img.getAttribute('width') === String(Math.round(w)) && img.getAttribute('height') === String(Math.round(h))
+        && !img.style.width && !img.style.height;
+      if (same) return;
+      ed.checkpoint();
+      resized = true;
+    }
+    sizeImage(img, w, h);
     placeImgBox(ed);
   };
   const up = () => {
     window.removeEventListener('mousemove', move);
     window.removeEventListener('mouseup', up);
+    if (!resized) return;
+    // Like an edit, the drag ends the typing step before it: text typed next is a step of its own.
+    ed.lastTypeTime = 0;
     ed.changed();
   };
   window.addEventListener('mousemove', move);
@@ -215,8 +268,8 @@ export function setImageWidth(ed: Editor, img: HTMLImageElement, width: number):
   ed.edit(() => {
     const ratio = (img.naturalHeight || Number(img.getAttribute('height')) || 1)
       / (img.naturalWidth || Number(img.getAttribute('width')) || 1);
-    img.setAttribute('width', String(Math.round(width)));
-    img.setAttribute('height', String(Math.round(width * ratio)));
+    const w = Math.min(width, maxImageWidth(ed.page, ratio));
+    sizeImage(img, w, w * ratio);
   });
   placeImgBox(ed);
 }

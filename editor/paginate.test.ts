@@ -2,19 +2,10 @@ import { afterEach, describe, expect, it } from 'vitest';
 import type { Editor } from './editor';
 import { currentRules, markAllChanged } from './paginate';
 import { makeEditor } from './test-doc';
+import { seededRandom } from '../tests/seeded-random.mjs';
 
 let ed: Editor;
 afterEach(() => ed?.scroller.remove());
-
-function rng(seed: number): () => number {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = Math.imul(a ^ (a >>> 15), a | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 /** Rules as what they push (the element's path from the root) and their value, so that two passes can be compared. */
 function rules(): [string, number][] {
@@ -39,7 +30,7 @@ function expectSameRules(a: [string, number][], b: [string, number][], step: str
 
 describe('pagination pass', () => {
   it('gives the same rules after every kind of edit as a pass that measures everything', () => {
-    const r = rng(7);
+    const r = seededRandom(7);
     const words = (n: number) => Array.from({ length: n }, () => ['alpha', 'beta', 'gamma', 'delta', 'epsilon'][Math.floor(r() * 5)]).join(' ');
     const block = () => {
       const k = r();

@@ -184,17 +184,17 @@ function walkBlock(b: Block, w: Walk, g: Geometry, live: readonly Rule[], gauge:
     const t1 = t + w.s;
     const k = Math.floor(t1 / P);
     const limit = k * P + H - mb;
-    if (h > C && t1 + h > limit + 0.5 && !breakBefore && ownImages(it.el).length) {
+    const nextTop = (k + 1) * P + mt;
+    if (h > C && (t1 + h > limit + 0.5 || breakBefore) && ownImages(it.el).length) {
       if (gauge.above === null) return false;
       // Pictures move later content by less than their push when they share a line,
       // so the next pass measures afresh.
       b.exact = false;
-      if (t1 >= limit) {
-        // A block that starts in the bottom margin or the gap would leave its first
-        // line there: it moves to the next page before its pictures are placed.
-        const m = (k + 1) * P + mt - t1;
-        b.rules.push({ child: it.child, img: 0, prop: 'padding-top', own: px(getComputedStyle(it.el).paddingTop), base: px(getComputedStyle(it.el).paddingTop), push: m });
-        w.s += m;
+      if (breakBefore || t1 >= limit) {
+        // A block after a page break, or one that starts in the bottom margin or the
+        // gap, first moves to the next page; then its pictures are placed there.
+        pushItem(b, it, live, nextTop - t1);
+        w.s += nextTop - t1;
       }
       let n = 0;
       for (const img of ownImages(it.el)) {
@@ -213,21 +213,9 @@ function walkBlock(b: Block, w: Walk, g: Geometry, live: readonly Rule[], gauge:
       continue;
     }
     const pushed = breakBefore || t1 >= limit || (t1 + h > limit + 0.5 && (h <= C || t1 > k * P + mt + 2));
-    const m = pushed ? (k + 1) * P + mt - t1 : 0;
+    const m = pushed ? nextTop - t1 : 0;
     if (m > 0) {
-      const old = live.find((r) => r.child === it.child && !r.img);
-      const cs = getComputedStyle(it.el);
-      if (it.byMargin) {
-        const prev = it.el.previousElementSibling;
-        const prevMb = prev ? px(getComputedStyle(prev).marginBottom) : 0;
-        const own = old ? old.own : px(cs.marginTop);
-        // Only margins that collapse plainly move the block by exactly the push.
-        if (prevMb < 0 || own < 0 || (prev && prev.getBoundingClientRect().height === 0)) b.exact = false;
-        b.rules.push({ child: it.child, img: 0, prop: 'margin-top', own, base: Math.max(prevMb, own), push: m });
-      } else {
-        const own = old ? old.own : px(cs.paddingTop);
-        b.rules.push({ child: it.child, img: 0, prop: 'padding-top', own, base: own, push: m });
-      }
+      pushItem(b, it, live, m);
       w.s += m;
     }
     w.d = t1 + Math.max(0, m) + h;
@@ -236,6 +224,23 @@ function walkBlock(b: Block, w: Walk, g: Geometry, live: readonly Rule[], gauge:
   b.added = w.s - b.s;
   b.d = w.d;
   return true;
+}
+
+/** Adds the rule that moves an item down by `m`: by its top margin or by its top padding. */
+function pushItem(b: Block, it: Item, live: readonly Rule[], m: number): void {
+  const old = live.find((r) => r.child === it.child && !r.img);
+  const cs = getComputedStyle(it.el);
+  if (it.byMargin) {
+    const prev = it.el.previousElementSibling;
+    const prevMb = prev ? px(getComputedStyle(prev).marginBottom) : 0;
+    const own = old ? old.own : px(cs.marginTop);
+    // Only margins that collapse plainly move the block by exactly the push.
+    if (prevMb < 0 || own < 0 || (prev && prev.getBoundingClientRect().height === 0)) b.exact = false;
+    b.rules.push({ child: it.child, img: 0, prop: 'margin-top', own, base: Math.max(prevMb, own), push: m });
+  } else {
+    const own = old ? old.own : px(cs.paddingTop);
+    b.rules.push({ child: it.child, img: 0, prop: 'padding-top', own, base: own, push: m });
+  }
 }
 
 /** Runs one pass and returns the page count. */

@@ -27,6 +27,20 @@ function nextWithin(n: Node, top: Node): Node | null {
   return null;
 }
 
+/**
+ * The node after `n` within `top`, skipping `n`'s children (null at the end of
+ * `top`). On the way up, `finished` hears of each element whose children are all
+ * behind the walk; answering true stops there, and `stop` names that element.
+ */
+function stepOver(n: Node, top: Node, finished: (el: Node) => boolean): { next: Node | null; stop: Node | null } {
+  for (let c = n; c !== top; ) {
+    if (c.nextSibling) return { next: c.nextSibling, stop: null };
+    c = c.parentNode as Node;
+    if (finished(c)) return { next: null, stop: c };
+  }
+  return { next: null, stop: null };
+}
+
 /** All units of a subtree, the node itself included. */
 function unitsOf(top: Node): number {
   let count = ownUnits(top);
@@ -149,16 +163,9 @@ function walkTo(top: Node, container: Node, offset: number): number {
       continue;
     }
     if (n === endOf) return count;
-    let c: Node = n;
-    n = null;
-    while (c !== top) {
-      if (c.nextSibling) {
-        n = c.nextSibling;
-        break;
-      }
-      c = c.parentNode as Node;
-      if (c === endOf) return count;
-    }
+    const { next, stop } = stepOver(n, top, (el) => el === endOf);
+    if (stop) return count;
+    n = next;
   }
   return -1;
 }
@@ -211,19 +218,9 @@ function walkFrom(top: Node, position: number): [Node, number] | null {
     }
     // Leaving finished elements: a position right after the last of an element's
     // children (after a line break, say) is the end of that element.
-    let c: Node = n;
-    n = null;
-    while (c !== top) {
-      if (c.nextSibling) {
-        n = c.nextSibling;
-        break;
-      }
-      c = c.parentNode as Node;
-      if (position === count && c.nodeType === Node.ELEMENT_NODE) return [c, c.childNodes.length];
-    }
-    if (!n && c === top && position === count && top.nodeType === Node.ELEMENT_NODE && !ATOMIC_TAGS.has(top.nodeName)) {
-      return [top, top.childNodes.length];
-    }
+    const { next, stop } = stepOver(n, top, (el) => position === count && el.nodeType === Node.ELEMENT_NODE);
+    if (stop) return [stop, stop.childNodes.length];
+    n = next;
   }
   return null;
 }

@@ -6,18 +6,9 @@
 import { ensureContent } from '../editor/normalise';
 import { BLOCK_STYLE_PROPS, INLINE_TAGS, LIST_STYLE_TYPES, STYLE_PROPS, hasForbiddenValue } from './content';
 import { sanitizeHtml } from './sanitize';
+import { seededRandom } from '../tests/seeded-random.mjs';
 
-/** A seeded pseudo-random generator (mulberry32), so generated documents repeat from run to run. */
-export function seededRandom(seed: number): () => number {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
+export { seededRandom };
 
 /** A root in the page holding the HTML as the editor loads it: sanitized, then normalised. */
 export function loadDocument(html: string): HTMLElement {

@@ -1,45 +1,9 @@
 import { expect, test, type Page } from '@playwright/test';
 import type { PageSetup } from '../model/page';
+import { loadGeneratedDocument } from './generated-document';
 import { checkPagination } from './pagination-check';
 
-/** Builds a seeded document of paragraphs, lists, tables, pictures and page breaks in the page. */
-async function loadGenerated(page: Page, seed: number, blocks: number): Promise<void> {
-  await page.evaluate(async ({ seed, blocks }) => {
-    let a = seed >>> 0;
-    const r = () => {
-      a = (a + 0x6d2b79f5) >>> 0;
-      let t = Math.imul(a ^ (a >>> 15), a | 1);
-      t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-      return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-    };
-    const words = (n: number) => Array.from({ length: n }, () => ['lorem', 'ipsum', 'dolor', 'sit', 'amet', 'consectetur', 'adipiscing', 'elit'][Math.floor(r() * 8)]).join(' ');
-    // Pictures keep their own proportions on the page, so each is drawn in those of its size.
-    const png = (w: number, h: number) => {
-      const canvas = document.createElement('canvas');
-      canvas.width = w / 10;
-      canvas.height = h / 10;
-      return canvas.toDataURL('image/png');
-    };
-    const out: string[] = [];
-    for (let i = 0; i < blocks; i++) {
-      const k = r();
-      if (k < 0.04) out.push('<hr class="pb">');
-      else if (k < 0.1) out.push(`<ul>${Array.from({ length: 3 + Math.floor(r() * 40) }, () => `<li>${words(2 + Math.floor(r() * 20))}</li>`).join('')}</ul>`);
-      else if (k < 0.14) out.push(`<table><tbody>${Array.from({ length: 2 + Math.floor(r() * 12) }, () => `<tr><td>${words(3)}</td><td>${words(5)}</td></tr>`).join('')}</tbody></table>`);
-      else if (k < 0.16) out.push(`<p>${Array.from({ length: 2 + Math.floor(r() * 3) }, () => {
-        const h = 300 + 10 * Math.floor(r() * 50);
-        return `<img src="${png(500, h)}" width="500" height="${h}">`;
-      }).join('')}</p>`);
-      else if (k < 0.2) out.push(`<h2>${words(4)}</h2>`);
-      else out.push(`<p>${words(3 + Math.floor(r() * 120))}</p>`);
-    }
-    const w = window as unknown as { wendra: { ed: { root: HTMLElement; setHtml(h: string): void; layout(): void } } };
-    w.wendra.ed.setHtml(out.join(''));
-    // Pictures keep their own proportions once decoded, so lay out after they are.
-    await Promise.all(Array.from(w.wendra.ed.root.querySelectorAll('img'), (img) => img.decode().catch(() => undefined)));
-    w.wendra.ed.layout();
-  }, { seed, blocks });
-}
+const loadGenerated = (page: Page, seed: number, blocks: number) => page.evaluate(loadGeneratedDocument, { seed, blocks });
 
 test.beforeEach(async ({ page }) => {
   await page.goto('/');
@@ -47,7 +11,7 @@ test.beforeEach(async ({ page }) => {
 });
 
 test('generated documents keep every block inside its page', async ({ page }) => {
-  for (const seed of [1, 2, 3, 4, 5]) {
+  for (const seed of [1, 2, 3, 4, 5, 6, 8]) {
     await loadGenerated(page, seed, 160);
     const report = await page.evaluate(checkPagination);
     expect(report.problems, `seed ${seed}`).toEqual([]);
@@ -72,6 +36,28 @@ test('a page setup change re-paginates at once', async ({ page }) => {
     expect(report.problems).toEqual([]);
   }
   expect(await page.evaluate(() => window.wendra.ed.pageCount)).not.toBe(before);
+});
+
+test('zoom leaves the layout as it is at zoom 1', async ({ page }) => {
+  const pass = () => page.evaluate(() => {
+    const ed = window.wendra.ed;
+    return { pages: ed.pageCount, rules: Array.from((ed.pageStyle.sheet as CSSStyleSheet).cssRules, (r) => r.cssText) };
+  });
+  await loadGenerated(page, 4, 120);
+  const atOne = await pass();
+  expect(atOne.rules.length).toBeGreaterThan(0);
+  for (const zoom of [0.5, 2]) {
+    // Loaded again at this zoom, so that the pass measures the scaled rendering.
+    await page.evaluate((z) => window.wendra.ed.setZoom(z), zoom);
+    await loadGenerated(page, 4, 120);
+    const report = await page.evaluate(checkPagination);
+    expect(report.problems, `zoom ${zoom}`).toEqual([]);
+    const scaled = await pass();
+    expect(scaled.pages, `zoom ${zoom}`).toBe(atOne.pages);
+    const value = (rule: string) => Number(/([\d.]+)px/.exec(rule)?.[1]);
+    expect(scaled.rules.map((r) => r.split('{')[0]), `zoom ${zoom}`).toEqual(atOne.rules.map((r) => r.split('{')[0]));
+    scaled.rules.forEach((r, i) => expect(Math.abs(value(r) - value(atOne.rules[i])), r).toBeLessThan(0.05));
+  }
 });
 
 test.describe('page boxes', () => {
@@ -99,6 +85,35 @@ test.describe('page boxes', () => {
     const [footer, number] = await page.locator('#pages .page').first().locator('.hf').evaluateAll((els) => els.map((e) => parseFloat((e as HTMLElement).style.bottom)));
     expect(number - footer).toBe(16);
     expect(footer).toBe(40);
+  });
+
+  test('header, footer and numbers sit in the margins of every page, for a person to look at', async ({ page }, info) => {
+    await loadGenerated(page, 3, 60);
+    await page.evaluate(() => {
+      const ed = window.wendra.ed;
+      ed.setPage({ ...ed.page, header: 'Quarterly report', footer: 'Confidential', pageNumbers: 'bottom-right' });
+      ed.layout();
+    });
+    const pages = await page.evaluate(() => {
+      const ed = window.wendra.ed;
+      return Array.from(ed.pagesLayer.children, (p) => {
+        const box = p.getBoundingClientRect();
+        return Array.from(p.querySelectorAll('.hf'), (h) => {
+          const r = h.getBoundingClientRect();
+          const [top, bottom] = [(r.top - box.top) / ed.zoom, (r.bottom - box.top) / ed.zoom];
+          const inMargin = bottom <= ed.page.mt || top >= box.height / ed.zoom - ed.page.mb;
+          return `${h.textContent} ${inMargin ? 'in a margin' : `over the text at ${top}`}`;
+        });
+      });
+    });
+    expect(pages.length).toBeGreaterThan(2);
+    expect(pages).toEqual(pages.map((_, k) => ['Quarterly report in a margin', 'Confidential in a margin', `${k + 1} in a margin`]));
+    // The seam between the first two pages: footer and number, the gap, the next header.
+    await page.evaluate(() => {
+      const ed = window.wendra.ed;
+      ed.scroller.scrollTop = (ed.page.height + 24) * ed.zoom - 360;
+    });
+    await page.screenshot({ path: info.outputPath('pages.png') });
   });
 
   test('top-right numbers below a header, and margins of 20 px put the header at 8 px', async ({ page }) => {
@@ -158,5 +173,21 @@ test.describe('pagination rules', () => {
     expect(mid.rules).toEqual(['TABLE 2 margin-top']);
     const top = await layout(page, `${table}<p><br></p>`, true);
     expect(top.rules.filter((r) => r.startsWith('TABLE'))).toEqual([]);
+  });
+
+  // Placing pictures one by one once applied only without a page break before the
+  // paragraph; after one it moved as a whole and its pictures crossed the margins.
+  test('the pictures of an over-tall paragraph after a page break each stay within a page', async ({ page }) => {
+    await page.evaluate(async () => {
+      const canvas = document.createElement('canvas');
+      canvas.width = 50;
+      canvas.height = 70;
+      const img = `<img src="${canvas.toDataURL('image/png')}" width="500" height="700">`;
+      const ed = window.wendra.ed;
+      ed.setHtml(`<p>intro</p><hr class="pb"><p>${img}${img}</p>`);
+      await Promise.all(Array.from(ed.root.querySelectorAll('img'), (i) => i.decode()));
+      ed.layout();
+    });
+    expect((await page.evaluate(checkPagination)).problems).toEqual([]);
   });
 });

@@ -25,7 +25,7 @@ struct Request {
   std::string command;
   // JSON arguments (an object), or a raw body.
   std::variant<Json, Bytes> payload = Json::object();
-  Headers headers;
+  Headers headers = {};
 
   const Json& args() const;  // the JSON arguments; an empty object for a raw body
   const Bytes* raw() const { return std::get_if<Bytes>(&payload); }

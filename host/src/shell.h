@@ -60,13 +60,13 @@ struct Monitor {
 // A snapshot of the window for the read-only queries; sizes and positions in
 // physical pixels.
 struct WindowInfo {
-  std::string label;
-  std::string title;
+  std::string label = {};
+  std::string title = {};
   double scaleFactor = 1;
-  Point innerPosition;
-  Point outerPosition;
-  Size innerSize;
-  Size outerSize;
+  Point innerPosition = {};
+  Point outerPosition = {};
+  Size innerSize = {};
+  Size outerSize = {};
   bool fullscreen = false;
   bool minimized = false;
   bool maximized = false;
@@ -74,11 +74,11 @@ struct WindowInfo {
   bool decorated = false;
   bool resizable = true;
   bool visible = true;
-  std::string theme;  // "light" or "dark"
-  Point cursor;  // on the screen
-  std::optional<Monitor> currentMonitor;
-  std::optional<Monitor> primaryMonitor;
-  std::vector<Monitor> monitors;
+  std::string theme = {};  // "light" or "dark"
+  Point cursor = {};  // on the screen
+  std::optional<Monitor> currentMonitor = {};
+  std::optional<Monitor> primaryMonitor = {};
+  std::vector<Monitor> monitors = {};
 };
 
 // The program icon: square ARGB pictures, one per size.

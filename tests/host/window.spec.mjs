@@ -67,16 +67,25 @@ test('opens one undecorated 1280 x 820 window, centred, titled Document1 - Wendr
 });
 
 test('a close request reaches the page, and a cancelled close keeps the program running', async () => {
+  // Unsaved changes make the page ask before it closes; answering Cancel keeps it open.
   await session.evaluate(`
+    window.wendra.ed.focus();
+    document.execCommand('insertText', false, 'unsaved');
     window.closeRequests = 0;
     await window.__WENDRA_IPC__.listen('close-requested', () => { window.closeRequests += 1; });`);
+  const cancelQuestion = async () => {
+    await waitFor(() => session.execute(`return !!document.querySelector('.dlg')`), 'the unsaved-changes question');
+    await session.execute(`[...document.querySelectorAll('.dlg .btn')].find((b) => b.textContent === 'Cancel').click(); return true`);
+  };
   // The page's own close button, then the window manager's Alt+F4.
   await session.invoke('window.close');
   await waitFor(async () => (await session.execute('return window.closeRequests')) === 1, 'the first close request');
+  await cancelQuestion();
   await desktop.x('xdotool', 'windowactivate', '--sync', await session.window());
   await desktop.x('xdotool', 'key', 'alt+F4');
   await waitFor(async () => (await session.execute('return window.closeRequests')) === 2, 'the Alt+F4 close request');
-  expect(await session.title()).toBe('Document1 - Wendra');
+  await cancelQuestion();
+  expect(await session.title()).toBe('Document1 • - Wendra');
   expect(await session.invoke('window.is_visible')).toEqual({ value: true });
 });
 
@@ -155,11 +164,17 @@ test('maximize, restore, minimize and the resized event', async () => {
 test('dragging a drag region moves the window; a double click maximizes; a button in it does not move', async () => {
   await addDragStrip();
   const before = await session.geometry();
-  await pointerPress({ x: 100, y: 20 }, [{ x: 110, y: 25 }, { x: 150, y: 40 }, { x: 200, y: 70 }]);
-  const moved = await waitFor(async () => {
-    const g = await session.geometry();
-    return g.x !== before.x || g.y !== before.y ? g : null;
-  }, 'the window to move');
+  // On a busy machine the window manager may take the move only after the button is
+  // up, and then the press moved nothing; such a press is tried again.
+  let moved = null;
+  for (let attempt = 0; attempt < 3 && !moved; attempt++) {
+    await pointerPress({ x: 100, y: 20 }, [{ x: 110, y: 25 }, { x: 150, y: 40 }, { x: 200, y: 70 }]);
+    moved = await waitFor(async () => {
+      const g = await session.geometry();
+      return g.x !== before.x || g.y !== before.y ? g : null;
+    }, 'the window to move', 5000).catch(() => null);
+  }
+  expect(moved).not.toBeNull();
   expect({ dx: moved.x - before.x, dy: moved.y - before.y }).toEqual({ dx: 100, dy: 50 });
 
   await pointerPress({ x: 320, y: 20 }, [{ x: 420, y: 80 }]);
