@@ -163,7 +163,7 @@ function ownContent(li: Element): boolean {
   return false;
 }
 
-// Joining blocks
+// What the engine copies when it joins blocks
 
 let pendingJoin: StyleNote | null = null;
 
