@@ -22,6 +22,10 @@ async function openFile(page: Page, name: string, content: string | Buffer): Pro
 }
 
 test.beforeEach(async ({ page }) => {
+  // Listening turns on the interception of file choosers, which the browser learns of
+  // a little later: switched on only when a test waits for one, it missed the chooser
+  // of a key pressed right after on a busy machine.
+  page.on('filechooser', () => {});
   await page.goto('/');
   await expect(page.locator('#doc')).toBeFocused();
 });
