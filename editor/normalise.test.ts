@@ -111,3 +111,31 @@ describe('ensureContent', () => {
     expect(getSelection()!.getRangeAt(0)).toBe(range);
   });
 });
+
+describe('ensureContent after an edit', () => {
+  // After the first run only the blocks an edit touched are searched; a repair
+  // inside a block that was normal before must still happen, in the same way as on
+  // a freshly loaded tree.
+  const xhtml = (markup: string) => {
+    const xml = new DOMParser().parseFromString(`<div xmlns="http://www.w3.org/1999/xhtml">${markup}</div>`, 'application/xhtml+xml');
+    return [...xml.documentElement.childNodes].map((n) => document.importNode(n, true));
+  };
+  it.each<[string, string, string]>([
+    ['a list put into a list', 'ul', '<ul><li>b</li></ul>'],
+    ['a quote put into a paragraph', 'p', '<blockquote>q</blockquote>'],
+    ['a paragraph put into an item', 'li', '<p>x</p>'],
+    ['a rule put into an item', 'li', '<hr/>'],
+    ['text put straight into a list', 'ol', 'loose'],
+  ])('%s', (_name, where, markup) => {
+    const start = '<p>first</p><ul><li>a</li></ul><p>middle</p><ol><li>c</li></ol><p>last</p>';
+    const root = rootWith(start);
+    ensureContent(root);
+    const target = root.querySelector(where) as Element;
+    target.append(...xhtml(markup));
+    // A copy is a root never seen before, so it is normalised whole.
+    const expected = document.body.appendChild(root.cloneNode(true) as HTMLElement);
+    ensureContent(expected);
+    ensureContent(root);
+    expect(root.innerHTML).toBe(expected.innerHTML);
+  });
+});

@@ -5,9 +5,11 @@
 import { isStructural } from '../model/content';
 import { isList, isWhiteText, tagOf, wrapIn } from '../model/dom';
 import { topOf } from './core';
+import { TopChanges } from './watch';
 
 const HOLDER_BLOCKS = 'p, h1, h2, h3, h4, blockquote, pre';
-const LIFTED_FROM_TEXT_BLOCKS = `:scope > :is(${HOLDER_BLOCKS}) :is(p, h1, h2, h3, h4, ul, ol, table, blockquote, pre, hr)`;
+// Only those whose top-level block is a holder move; `liftOut` checks that.
+const LIFTED_FROM_TEXT_BLOCKS = `:is(${HOLDER_BLOCKS}) :is(p, h1, h2, h3, h4, ul, ol, table, blockquote, pre, hr)`;
 const TEXT_HOLDERS = new Set(['P', 'H1', 'H2', 'H3', 'H4', 'BLOCKQUOTE', 'PRE']);
 
 const hasTextOrImage = (el: Element): boolean => !!el.textContent || !!el.querySelector('img');
@@ -47,10 +49,36 @@ function dissolve(block: Element): void {
 }
 
 /** Repairs the editable root in place and marks it when it holds only an empty paragraph. */
+/** What changed in each root since it was last normalised. */
+const watched = new WeakMap<HTMLElement, TopChanges>();
+
+/**
+ * The elements matching a selector in the parts of the root that may need repair.
+ * Blocks untouched since the last run are already normal, so after an edit only the
+ * blocks it touched are searched; when blocks came or went, all of them are.
+ */
+function finder(root: HTMLElement): { find: (selector: string) => Element[]; done: () => void } {
+  let changes = watched.get(root);
+  if (!changes) {
+    changes = new TopChanges(root);
+    watched.set(root, changes);
+  }
+  const ch = changes;
+  // Asked afresh for every step, so that blocks an earlier step made or moved are searched too.
+  const find = (selector: string): Element[] => {
+    ch.sync();
+    if (ch.structural) return [...root.querySelectorAll(selector)];
+    const scopes = [...ch.changed].filter((n): n is Element => n.nodeType === Node.ELEMENT_NODE && n.parentNode === root);
+    return scopes.flatMap((scope) => [...(scope.matches(selector) ? [scope] : []), ...scope.querySelectorAll(selector)]);
+  };
+  return { find, done: () => ch.reset() };
+}
+
 export function ensureContent(root: HTMLElement): void {
   const doc = root.ownerDocument;
   let changed = false;
   if (!root.firstChild) root.innerHTML = '<p><br></p>';
+  const { find, done } = finder(root);
 
   const sel = doc.getSelection();
   const saved = sel && sel.rangeCount ? [sel.anchorNode, sel.anchorOffset, sel.focusNode, sel.focusOffset] as const : null;
@@ -69,14 +97,14 @@ export function ensureContent(root: HTMLElement): void {
     }
   }
 
-  for (const list of root.querySelectorAll(':is(ul, ol) > :is(ul, ol)')) {
+  for (const list of find(':is(ul, ol) > :is(ul, ol)')) {
     const prev = list.previousElementSibling;
     if (prev?.tagName === 'LI') prev.appendChild(list);
     else wrapIn(list, 'li');
     changed = true;
   }
 
-  for (const list of root.querySelectorAll('ul, ol')) {
+  for (const list of find('ul, ol')) {
     let wrapper: Element | null = null;
     for (const child of [...list.childNodes]) {
       if (tagOf(child) === 'LI' || isList(child)) {
@@ -98,12 +126,12 @@ export function ensureContent(root: HTMLElement): void {
   // Blocks inside paragraphs, headings, quotes and code blocks move out after
   // them. A holder is judged empty only once everything has left it, so a second
   // block inside it is not lost with it.
-  const holders = liftOut(root, root.querySelectorAll(LIFTED_FROM_TEXT_BLOCKS), (top) => TEXT_HOLDERS.has(top.tagName), () => { changed = true; });
+  const holders = liftOut(root, find(LIFTED_FROM_TEXT_BLOCKS), (top) => TEXT_HOLDERS.has(top.tagName), () => { changed = true; });
   for (const holder of holders) if (holder.isConnected && !hasTextOrImage(holder)) holder.remove();
 
   // Tables and rules cannot stand in list items; an item they leave empty keeps a line.
   const items: Element[] = [];
-  liftOut(root, root.querySelectorAll(':is(ul, ol) :is(table, hr)'), (_top, el) => !!el.parentElement?.closest('ul, ol'), (el) => {
+  liftOut(root, find(':is(ul, ol) :is(table, hr)'), (_top, el) => !!el.parentElement?.closest('ul, ol'), (el) => {
     const item = el.parentElement!.closest('li');
     if (item) items.push(item);
     changed = true;
@@ -112,7 +140,7 @@ export function ensureContent(root: HTMLElement): void {
     if (!hasTextOrImage(item) && !item.querySelector('ul, ol')) item.replaceChildren(doc.createElement('br'));
   }
 
-  for (const block of root.querySelectorAll(`:is(li, td, th) :is(${HOLDER_BLOCKS})`)) {
+  for (const block of find(`:is(li, td, th) :is(${HOLDER_BLOCKS})`)) {
     const parent = block.parentElement;
     if (parent && (parent.tagName === 'LI' || parent.tagName === 'TD' || parent.tagName === 'TH')) {
       dissolve(block);
@@ -133,6 +161,7 @@ export function ensureContent(root: HTMLElement): void {
 
   if (root.lastElementChild && /^(?:TABLE|HR)$/.test(root.lastElementChild.tagName)) root.append(emptyParagraph(doc));
   if (root.firstElementChild?.tagName === 'TABLE') root.prepend(emptyParagraph(doc));
+  done();
 }
 
 function emptyParagraph(doc: Document): HTMLParagraphElement {
