@@ -5,14 +5,10 @@ import { Editor } from '../editor/editor';
 import { initWindow } from './chrome';
 import * as files from './files';
 import { bindKeys } from './keys';
+import type { Control } from './kit/controls';
 import { readSetting } from './settings';
 import type { HostWindow } from './window';
 import { titleOf, untitledDocument, type DocFormat, type DocumentState } from './document';
-
-/** A ribbon control; `update` reflects the state at the caret. */
-export interface Control {
-  update?: () => void;
-}
 
 const FIRST_FOCUS_MS = 50;
 
@@ -20,15 +16,12 @@ export class App {
   untitledCount = 1;
   doc: DocumentState = untitledDocument(1);
   readonly ed: Editor;
-  activeTab = 'home';
   ctls: Control[] = [];
   readonly el: {
     title: HTMLElement; tabs: HTMLElement; ribbon: HTMLElement; canvas: HTMLElement; side: HTMLElement;
     sideList: HTMLElement; status: HTMLElement; backstage: HTMLElement; findBar: HTMLElement;
   };
   stUpdate = 0;
-  outlineTimer = 0;
-  autosaveTimer = 0;
   dirtySinceAutosave = false;
   /** The host window, once known; null in browser mode. */
   hostWindow: HostWindow | null = null;
