@@ -71,8 +71,17 @@ export class Desktop {
     };
     delete d.env.WAYLAND_DISPLAY;
     if (windowManager) {
-      d.wm = spawn('openbox', [], { env: d.env, stdio: 'ignore' });
-      await waitFor(async () => (await d.x('xprop', '-root', '_NET_SUPPORTING_WM_CHECK')).includes('window id'), 'openbox');
+      // A window manager that dies while starting (on a busy machine) gets two more tries.
+      let tries = 3;
+      const startWm = () => {
+        tries -= 1;
+        d.wm = spawn('openbox', [], { env: d.env, stdio: 'ignore' });
+        d.wm.on('exit', () => {
+          if (!d.stopping && tries > 0) startWm();
+        });
+      };
+      startWm();
+      await waitFor(async () => (await d.x('xprop', '-root', '_NET_SUPPORTING_WM_CHECK')).includes('window id'), 'openbox', 60000);
     }
     d.port = await freePort();
     d.driver = spawn('WebKitWebDriver', [`--port=${d.port}`], { env: d.env, stdio: 'ignore' });
@@ -95,6 +104,7 @@ export class Desktop {
   }
 
   async stop() {
+    this.stopping = true;
     stopChild(this.driver);
     stopChild(this.wm);
     stopChild(this.xvfb);
