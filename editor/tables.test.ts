@@ -1,29 +1,15 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import type { Editor } from './editor';
+import { cases } from './edit-cases';
 import { load, makeEditor, marked } from './test-doc';
 
 let ed: Editor;
 afterEach(() => ed?.scroller.remove());
 
-type Case = [before: string, action: (ed: Editor) => void, after: string];
 
 const T = (rows: string) => `<p>x</p><table><tbody>${rows}</tbody></table><p>y</p>`;
 const TH = (head: string, rows: string) => `<p>x</p><table><thead>${head}</thead><tbody>${rows}</tbody></table><p>y</p>`;
 
-/** Runs each case on a fresh document; one undo must bring the document back. */
-function cases(table: Record<string, Case>): void {
-  for (const [name, [before, action, after]] of Object.entries(table)) {
-    it(name, () => {
-      ed = makeEditor();
-      load(ed, before);
-      const start = ed.getHtml();
-      action(ed);
-      expect(marked(ed)).toBe(after);
-      ed.undo();
-      expect(ed.getHtml()).toBe(start);
-    });
-  }
-}
 
 describe('insertTable', () => {
   cases({
