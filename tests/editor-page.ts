@@ -1,6 +1,6 @@
 // Drives the editor of the built page: documents go in and come out with the selection
 // marked ("[" anchor, "]" focus, "|" caret), and keys arrive as real key events.
-import { expect, type Page } from '@playwright/test';
+import { expect, test, type Page } from '@playwright/test';
 import { loadMarked, readMarked } from '../editor/marks';
 
 declare global {
@@ -41,6 +41,19 @@ export async function runKeyCase(page: Page, [keys, before, after]: KeyCase): Pr
   await loadDoc(page, before);
   await typeKeys(page, keys);
   expect(await readDoc(page)).toBe(after);
+}
+
+/** One test per case, grouped, all on the page that `page` answers once it is open. */
+export function keyCaseGroups(groups: Record<string, KeyCase[]>, page: () => Page): void {
+  for (const [group, cases] of Object.entries(groups)) {
+    test.describe(group, () => {
+      for (const c of cases) {
+        test(`${JSON.stringify(c[0])} in ${c[1]}`, async () => {
+          await runKeyCase(page(), c);
+        });
+      }
+    });
+  }
 }
 
 /** A picture made in the page: drawn at a size, or just so many bytes of a type. */

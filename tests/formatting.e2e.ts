@@ -1,7 +1,7 @@
 // Character and paragraph formatting through the window's shortcuts, with real key
 // events: each command is one undo step and leaves plain content-model markup.
 import { expect, test, type Page } from '@playwright/test';
-import { openEditor, runKeyCase, typeKeys, type KeyCase } from './editor-page';
+import { openEditor, keyCaseGroups, typeKeys, type KeyCase } from './editor-page';
 
 let page: Page;
 test.beforeAll(async ({ browser }) => {
@@ -74,15 +74,7 @@ const groups: Record<string, KeyCase[]> = {
   ],
 };
 
-for (const [group, cases] of Object.entries(groups)) {
-  test.describe(group, () => {
-    for (const c of cases) {
-      test(`${JSON.stringify(c[0])} in ${c[1]}`, async () => {
-        await runKeyCase(page, c);
-      });
-    }
-  });
-}
+keyCaseGroups(groups, () => page);
 
 test('a document typed from the keyboard: headings, lists, a table and formatting', async () => {
   await page.evaluate(() => {

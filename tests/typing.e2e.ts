@@ -1,7 +1,7 @@
 // Typing and insertion through real key events: the keys the editor takes over,
 // autoformat of typed prefixes, and the undo steps they make.
 import { test, type Page } from '@playwright/test';
-import { openEditor, runKeyCase, type KeyCase } from './editor-page';
+import { openEditor, keyCaseGroups, type KeyCase } from './editor-page';
 
 let page: Page;
 test.beforeAll(async ({ browser }) => {
@@ -119,12 +119,4 @@ const groups: Record<string, KeyCase[]> = {
   ],
 };
 
-for (const [group, cases] of Object.entries(groups)) {
-  test.describe(group, () => {
-    for (const c of cases) {
-      test(`${JSON.stringify(c[0])} in ${c[1]}`, async () => {
-        await runKeyCase(page, c);
-      });
-    }
-  });
-}
+keyCaseGroups(groups, () => page);
