@@ -18,6 +18,7 @@ import * as layout from './layout';
 import * as tables from './tables';
 import * as typing from './typing';
 import { markAllChanged, markChanged } from './paginate';
+import { Pushes } from './pushes';
 import { nodeAt, posOf } from './positions';
 import { patchContent } from './patch';
 import { ensureContent } from './normalise';
@@ -48,7 +49,8 @@ export class Editor {
   readonly pagesLayer: HTMLDivElement;
   readonly root: HTMLDivElement;
   readonly imgBox: HTMLDivElement;
-  readonly pageStyle: HTMLStyleElement;
+  /** The space pagination adds above blocks, outside the content. */
+  readonly pushes = new Pushes();
 
   constructor(canvas: HTMLElement, page: PageSetup) {
     this.page = page;
@@ -69,8 +71,6 @@ export class Editor {
     this.host.append(this.pagesLayer, this.root, this.imgBox);
     this.sizer.append(this.host);
     this.scroller.append(this.sizer);
-    this.pageStyle = document.createElement('style');
-    document.head.append(this.pageStyle);
     try {
       document.execCommand('defaultParagraphSeparator', false, 'p');
     } catch {

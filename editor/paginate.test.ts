@@ -1,25 +1,22 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import type { Editor } from './editor';
-import { currentRules, markAllChanged } from './paginate';
+import { markAllChanged } from './paginate';
 import { makeEditor } from './test-doc';
 import { seededRandom } from '../tests/seeded-random.mjs';
 
 let ed: Editor;
 afterEach(() => ed?.scroller.remove());
 
-/** Rules as what they push (the element's path from the root) and their value, so that two passes can be compared. */
+/** The pushes as what they push (the element's path from the root and the property) and their value, so that two passes can be compared. */
 function rules(): [string, number][] {
   const path = (el: Element) => {
     const steps: number[] = [];
     for (let e: Element = el; e !== ed.root; e = e.parentElement as Element) steps.unshift(Array.prototype.indexOf.call((e.parentElement as Element).children, e));
     return steps.join('/');
   };
-  return currentRules(ed).map((text): [string, number] => {
-    const m = /^(.*?) \{ ([a-z-]+): ([\d.e-]+)px !important; \}$/.exec(text);
-    if (!m) throw new Error(`unexpected rule ${text}`);
-    const targets = ed.root.ownerDocument.querySelectorAll(m[1]);
-    expect(targets, text).toHaveLength(1);
-    return [`${path(targets[0])} ${m[2]}`, Number(m[3])];
+  return ed.pushes.list().map((p): [string, number] => {
+    expect(ed.root.contains(p.el), 'a push on an element that left the document').toBe(true);
+    return [`${path(p.el)} ${p.prop}`, p.px];
   }).sort((a, b) => (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0));
 }
 
@@ -75,17 +72,40 @@ describe('pagination pass', () => {
     }
   });
 
-  it('leaves the rules alone when an edit does not move anything', () => {
+  it('leaves the pushes alone when an edit does not move anything', () => {
     ed = makeEditor();
     ed.setHtml('<p>a</p>'.repeat(200));
     ed.layout();
-    const before = currentRules(ed);
-    const sheet = ed.pageStyle.sheet as CSSStyleSheet;
-    const firstRule = sheet.cssRules[0];
+    const before = document.getAnimations();
+    expect(before.length).toBeGreaterThan(0);
     (ed.root.children[150] as HTMLElement).append('b');
     ed.layout();
-    expect(currentRules(ed)).toEqual(before);
-    expect(sheet.cssRules[0]).toBe(firstRule);
+    expect(document.getAnimations()).toEqual(before);
+  });
+
+  it('sets only the pushes that change when a block comes or goes', () => {
+    ed = makeEditor();
+    // Paragraphs of one to three lines, so that a page soon absorbs an added line.
+    ed.setHtml(Array.from({ length: 400 }, (_, i) => `<p>${'word '.repeat(1 + ((i * 7) % 3) * 14)}</p>`).join(''));
+    ed.layout();
+    const before = new Map(ed.pushes.list().map((p) => [p.el, { px: p.px, anim: p.el.getAnimations()[0] }]));
+    const extra = document.createElement('p');
+    extra.textContent = 'b';
+    ed.root.children[100].after(extra);
+    ed.layout();
+    let same = 0;
+    let moved = 0;
+    for (const p of ed.pushes.list()) {
+      const was = before.get(p.el);
+      if (was && Math.abs(was.px - p.px) < 1e-6) {
+        expect(p.el.getAnimations()[0]).toBe(was.anim);
+        same++;
+      } else {
+        moved++;
+      }
+    }
+    expect(moved).toBeGreaterThan(0);
+    expect(same).toBeGreaterThan(moved);
   });
 });
 
@@ -97,7 +117,7 @@ describe('over-tall paragraphs of pictures', () => {
     ed.setHtml(`<p>first</p><p>text<br><img src="${png}" width="500" height="600"><img src="${png}" width="500" height="600"></p>`);
     await Promise.all(Array.from(ed.root.querySelectorAll('img'), (i) => i.decode()));
     const [first, second] = Array.from(ed.root.children) as HTMLElement[];
-    ed.pageStyle.textContent = '';
+    ed.pushes.clear();
     const limit = 1122.5 - 96;
     const top = () => (second.getBoundingClientRect().top - ed.root.getBoundingClientRect().top) / ed.zoom;
     first.style.marginBottom = `${limit + 2 - top() + (parseFloat(getComputedStyle(first).marginBottom) || 0)}px`;

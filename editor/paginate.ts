@@ -1,34 +1,30 @@
 // The pagination pass. Whole blocks that would cross a page's bottom margin are
-// pushed to the top of the next page's content area by positional CSS rules (list
-// items one by one, pictures of over-tall paragraphs one by one); the content itself
-// is never touched.
+// pushed to the top of the next page's content area (list items one by one, pictures
+// of over-tall paragraphs one by one); the pushes live outside the content (see
+// pushes.ts), so the content itself is never touched.
 //
-// The decisions are those of a walk over the natural, unpushed flow. Emptying and
-// rewriting the whole rule sheet on every pass would make the engine match every
-// element against every positional rule and lay the document out twice: hundreds of
-// milliseconds at a few hundred pages. So the pass remembers the natural geometry
-// and decisions of its last walk. Blocks before the first changed one keep theirs;
-// the changed blocks are measured with their own rules taken away; the unchanged
-// blocks after them are the old ones moved by one measured distance, and once one
-// of them lands where it landed before, the rest repeats. Rules change one by one
-// through the style sheet's object model, so the engine re-lays out only what moved.
+// The decisions are those of a walk over the natural, unpushed flow. Taking every
+// push away and measuring the whole document on every pass would lay it out twice:
+// hundreds of milliseconds at a few hundred pages. So the pass remembers the natural
+// geometry and decisions of its last walk. Blocks before the first changed one keep
+// theirs; the changed blocks are measured with their own pushes taken away; the
+// unchanged blocks after them are the old ones moved by one measured distance, and
+// once one of them lands where it landed before, the rest repeats. Only pushes that
+// change are set, so the engine re-lays out only what moved.
 // Whenever that arithmetic could differ from a real measurement (another page setup,
 // fonts arriving, pictures pushed inside a paragraph, margins that do not simply
 // collapse) the next pass measures everything afresh.
 import type { Editor } from './editor';
 import { geometry, type Geometry } from './geometry';
+import { SAME_PX, type Pushes, type PushProp } from './pushes';
 import { TopChanges, topChild } from './watch';
 
 const BY_MARGIN = new Set(['TABLE', 'PRE', 'BLOCKQUOTE', 'HR']);
-const SAME = 1e-6;
 
-/** A pagination rule, kept apart from its selector's position so that it can be renumbered. */
+/** What the pass decided for one element: the block, one of its list items or one of its pictures. */
 interface Rule {
-  /** 0 for the block itself, else the position of the list item within the list (from 1). */
-  child: number;
-  /** The picture's number among the block's own pictures (from 1), or 0. */
-  img: number;
-  prop: 'margin-top' | 'padding-top';
+  el: HTMLElement;
+  prop: PushProp;
   /** The item's own natural top padding or top margin. */
   own: number;
   /** The value without the push: the natural padding, or the collapsed margin above. */
@@ -38,7 +34,8 @@ interface Rule {
 
 interface Item {
   el: HTMLElement;
-  child: number;
+  /** The list element itself, or the first item of a list. */
+  first: boolean;
   /** Natural top from the root's top, and natural height. */
   top: number;
   height: number;
@@ -108,24 +105,9 @@ export function markAllChanged(ed: Editor): void {
   if (st) st.full = true;
 }
 
-/**
- * A rule's text. Naming the tag of the element a rule pushes lets the engine match
- * each element only against the rules for its own tag: positional rules without one
- * are tried on every element of the page at every restyle. Children are counted from
- * the first: counting from the last as well would make the engine restyle every
- * child of the root whenever one comes or goes.
- */
-export function ruleText(b: Block, index: number, r: Rule): string {
-  const nth = `nth-child(${index + 1})`;
-  const sel = r.img ? `#doc > :${nth} > img:nth-of-type(${r.img})`
-    : r.child ? `#doc > :${nth} > li:nth-child(${r.child})`
-    : `#doc > ${b.el.tagName.toLowerCase()}:${nth}`;
-  return `${sel}{${r.prop}:${r.base + r.push}px!important}`;
-}
-
 function sameRules(a: Rule[], b: Rule[]): boolean {
-  return a.length === b.length && a.every((r, i) => r.child === b[i].child && r.img === b[i].img && r.prop === b[i].prop
-    && Math.abs(r.base + r.push - (b[i].base + b[i].push)) < SAME);
+  return a.length === b.length && a.every((r, i) => r.el === b[i].el && r.prop === b[i].prop
+    && Math.abs(r.base + r.push - (b[i].base + b[i].push)) < SAME_PX);
 }
 
 const px = (v: string) => parseFloat(v) || 0;
@@ -144,14 +126,12 @@ function measureBlock(el: Element, gauge: Gauge): Block {
   if ((el.tagName === 'UL' || el.tagName === 'OL') && el.childElementCount > 1) {
     const first = el.firstElementChild as HTMLElement;
     const t = top(el);
-    block.items.push({ el: h, child: 0, top: t, height: top(first) + height(first) - t, byMargin: false });
-    let j = 1;
+    block.items.push({ el: h, first: true, top: t, height: top(first) + height(first) - t, byMargin: false });
     for (let li = first.nextElementSibling as HTMLElement | null; li; li = li.nextElementSibling as HTMLElement | null) {
-      j++;
-      block.items.push({ el: li, child: j, top: top(li), height: height(li), byMargin: false });
+      block.items.push({ el: li, first: false, top: top(li), height: height(li), byMargin: false });
     }
   } else {
-    block.items.push({ el: h, child: 0, top: top(el), height: height(el), byMargin: BY_MARGIN.has(el.tagName) });
+    block.items.push({ el: h, first: true, top: top(el), height: height(el), byMargin: BY_MARGIN.has(el.tagName) });
   }
   return block;
 }
@@ -178,7 +158,7 @@ function walkBlock(b: Block, w: Walk, g: Geometry, live: readonly Rule[], gauge:
     return true;
   }
   for (const it of b.items) {
-    const breakBefore = it.child === 0 && w.pending;
+    const breakBefore = it.first && w.pending;
     const t = it.top;
     const h = it.height;
     const t1 = t + w.s;
@@ -196,16 +176,14 @@ function walkBlock(b: Block, w: Walk, g: Geometry, live: readonly Rule[], gauge:
         pushItem(b, it, live, nextTop - t1);
         w.s += nextTop - t1;
       }
-      let n = 0;
       for (const img of ownImages(it.el)) {
-        n++;
         const r = img.getBoundingClientRect();
         const y = (r.top - gauge.rootTop) / gauge.z - gauge.above + w.s;
         const kk = Math.floor(y / P);
         const lim = kk * P + H - mb;
         if (y + r.height / gauge.z > lim + 0.5 && (y > kk * P + mt + 2 || y >= lim)) {
           const m = (kk + 1) * P + mt - y;
-          b.rules.push({ child: 0, img: n, prop: 'margin-top', own: 0, base: 0, push: m });
+          b.rules.push({ el: img, prop: 'margin-top', own: 0, base: 0, push: m });
           w.s += m;
         }
       }
@@ -228,7 +206,7 @@ function walkBlock(b: Block, w: Walk, g: Geometry, live: readonly Rule[], gauge:
 
 /** Adds the rule that moves an item down by `m`: by its top margin or by its top padding. */
 function pushItem(b: Block, it: Item, live: readonly Rule[], m: number): void {
-  const old = live.find((r) => r.child === it.child && !r.img);
+  const old = live.find((r) => r.el === it.el);
   const cs = getComputedStyle(it.el);
   if (it.byMargin) {
     const prev = it.el.previousElementSibling;
@@ -236,10 +214,10 @@ function pushItem(b: Block, it: Item, live: readonly Rule[], m: number): void {
     const own = old ? old.own : px(cs.marginTop);
     // Only margins that collapse plainly move the block by exactly the push.
     if (prevMb < 0 || own < 0 || (prev && prev.getBoundingClientRect().height === 0)) b.exact = false;
-    b.rules.push({ child: it.child, img: 0, prop: 'margin-top', own, base: Math.max(prevMb, own), push: m });
+    b.rules.push({ el: it.el, prop: 'margin-top', own, base: Math.max(prevMb, own), push: m });
   } else {
     const own = old ? old.own : px(cs.paddingTop);
-    b.rules.push({ child: it.child, img: 0, prop: 'padding-top', own, base: own, push: m });
+    b.rules.push({ el: it.el, prop: 'padding-top', own, base: own, push: m });
   }
 }
 
@@ -261,9 +239,17 @@ export function paginate(ed: Editor): number {
   return Math.max(1, Math.floor(Math.max(0, d + g.mb - 1) / g.P) + 1);
 }
 
-/** Measures the whole natural flow and writes every rule at once. */
+function setRules(pushes: Pushes, rules: readonly Rule[]): void {
+  for (const r of rules) pushes.set(r.el, r.prop, r.base + r.push);
+}
+
+function dropRules(pushes: Pushes, rules: readonly Rule[]): void {
+  for (const r of rules) pushes.delete(r.el);
+}
+
+/** Measures the whole natural flow and sets every push afresh. */
 function fullWalk(ed: Editor, g: Geometry): Block[] {
-  ed.pageStyle.textContent = '';
+  ed.pushes.clear();
   const gauge: Gauge = { rootTop: ed.root.getBoundingClientRect().top, z: ed.zoom, above: 0 };
   const w: Walk = { s: 0, d: 0, pending: false };
   const blocks = Array.from(ed.root.children, (el) => {
@@ -271,7 +257,7 @@ function fullWalk(ed: Editor, g: Geometry): Block[] {
     walkBlock(b, w, g, [], gauge);
     return b;
   });
-  ed.pageStyle.textContent = blocks.flatMap((b, i) => b.rules.map((r) => ruleText(b, i, r))).join('\n');
+  for (const b of blocks) setRules(ed.pushes, b.rules);
   return blocks;
 }
 
@@ -287,19 +273,12 @@ function partialWalk(ed: Editor, st: PassState, g: Geometry): Block[] | null {
   if (p === 0) return null;
   let q = 0;
   while (q < old.length - p && q < n - p && old[old.length - 1 - q].el === children[n - 1 - q] && unchanged(children[n - 1 - q])) q++;
-  const renumbered = n !== old.length;
   const tail = old.slice(old.length - q);
-  const sheet = ed.pageStyle.sheet as CSSStyleSheet;
 
-  // Take away the changed blocks' rules, and the later ones too when their
-  // positions in the child list moved.
-  let at = 0;
-  for (let i = 0; i < p; i++) at += old[i].rules.length;
-  let drop = 0;
-  for (let i = p; i < (renumbered ? old.length : old.length - q); i++) drop += old[i].rules.length;
-  for (let k = 0; k < drop; k++) sheet.deleteRule(at);
+  // The changed blocks, and those that left, lose their pushes.
+  for (let i = p; i < old.length - q; i++) dropRules(ed.pushes, old[i].rules);
 
-  // The space that rules in force add above the changed blocks, as laid out: the
+  // The space that pushes in force add above the changed blocks, as laid out: the
   // last unchanged block with items sits that far below its natural place.
   const before = old[p - 1];
   const rootTop = ed.root.getBoundingClientRect().top;
@@ -317,47 +296,36 @@ function partialWalk(ed: Editor, st: PassState, g: Geometry): Block[] | null {
   }
 
   // The unchanged blocks after them sit where they sat, moved by one distance,
-  // measured on the first of them that has items, before any new rule applies.
+  // measured on the first of them that has items, before any new push applies.
   const probe = tail.find((b) => b.items.length);
   let shift = 0;
   if (probe) {
-    const own = renumbered ? undefined : probe.rules.find((r) => r.child === 0 && !r.img && r.prop === 'margin-top');
+    const own = probe.rules.find((r) => r.el === probe.el && r.prop === 'margin-top');
     const prev = probe.el.previousElementSibling;
     const ownAdded = own ? own.base + own.push - Math.max(prev ? px(getComputedStyle(prev).marginBottom) : 0, own.own) : 0;
     shift = (probe.el.getBoundingClientRect().top - rootTop) / z - above - ownAdded - probe.items[0].top;
   }
 
-  const fresh = blocks.slice(p).flatMap((b, k) => b.rules.map((r) => ruleText(b, p + k, r)));
-  fresh.forEach((t, k) => sheet.insertRule(t, at + k));
-  let cursor = at + fresh.length;
+  for (const b of blocks.slice(p)) setRules(ed.pushes, b.rules);
   let converged = false;
   const blind: Gauge = { ...gauge, above: null };
-  for (let j = 0; j < tail.length; j++) {
-    const ob = tail[j];
-    const i = n - q + j;
-    if (!converged && Math.abs(ob.s - shift - w.s) < SAME && ob.pending === w.pending) converged = true;
-    const b: Block = { ...ob, items: ob.items.map((it) => ({ ...it, top: it.top + shift })) };
+  for (const b of tail) {
+    for (const it of b.items) it.top += shift;
+    if (!converged && Math.abs(b.s - shift - w.s) < SAME_PX && b.pending === w.pending) converged = true;
     if (converged) {
-      b.s = ob.s - shift;
+      b.s -= shift;
       w.s = b.s + b.added;
       w.d = b.d;
       w.pending = b.pageBreak;
-    } else if (!walkBlock(b, w, g, renumbered ? [] : ob.rules, blind)) {
-      return null;
+    } else {
+      const was = b.rules;
+      if (!walkBlock(b, w, g, was, blind)) return null;
+      if (!sameRules(was, b.rules)) {
+        dropRules(ed.pushes, was.filter((r) => !b.rules.some((k) => k.el === r.el)));
+        setRules(ed.pushes, b.rules);
+      }
     }
     blocks.push(b);
-    if (renumbered) {
-      b.rules.forEach((r, k) => sheet.insertRule(ruleText(b, i, r), cursor + k));
-    } else if (!sameRules(ob.rules, b.rules)) {
-      for (let k = 0; k < ob.rules.length; k++) sheet.deleteRule(cursor);
-      b.rules.forEach((r, k) => sheet.insertRule(ruleText(b, i, r), cursor + k));
-    }
-    cursor += b.rules.length;
   }
   return blocks;
-}
-
-/** The rules in force, as text, for inspection. */
-export function currentRules(ed: Editor): string[] {
-  return Array.from((ed.pageStyle.sheet as CSSStyleSheet).cssRules, (r) => r.cssText);
 }

@@ -23,12 +23,12 @@ export function checkPagination(): PaginationReport {
   const heightOf = (el: Element) => el.getBoundingClientRect().height / ed.zoom;
 
   // The blocks and list items the pass places, in order, with their natural height
-  // and padding, read with the pagination rules switched off.
+  // and padding, read with the pagination pushes taken away.
   interface Item { el: HTMLElement; label: string; afterBreak: boolean; naturalPad: number; naturalH: number }
   const items: Item[] = [];
   let pending = false;
   let trailingBreak = false;
-  ed.pageStyle.disabled = true;
+  ed.pushes.show(false);
   Array.from(root.children).forEach((child, i) => {
     const label = `#doc > :nth-child(${i + 1})`;
     if (child.tagName === 'HR' && child.classList.contains('pb')) {
@@ -50,10 +50,9 @@ export function checkPagination(): PaginationReport {
     }
     pending = false;
   });
-  ed.pageStyle.disabled = false;
+  ed.pushes.show(true);
 
-  const pushedElements = new Set(Array.from((ed.pageStyle.sheet as CSSStyleSheet).cssRules)
-    .flatMap((r) => Array.from(document.querySelectorAll((r as CSSStyleRule).selectorText))));
+  const pushedElements = new Set(ed.pushes.list().map((p: { el: Element }) => p.el));
   const problems: string[] = [];
   let pushed = 0;
   let d = 0;

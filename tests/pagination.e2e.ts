@@ -41,7 +41,8 @@ test('a page setup change re-paginates at once', async ({ page }) => {
 test('zoom leaves the layout as it is at zoom 1', async ({ page }) => {
   const pass = () => page.evaluate(() => {
     const ed = window.wendra.ed;
-    return { pages: ed.pageCount, rules: Array.from((ed.pageStyle.sheet as CSSStyleSheet).cssRules, (r) => r.cssText) };
+    const index = (el: Element) => Array.prototype.indexOf.call((el.parentElement as Element).children, el);
+    return { pages: ed.pageCount, rules: ed.pushes.list().map((p) => `${p.el.tagName} ${index(p.el)} ${p.prop}{${p.px}px}`) };
   });
   await loadGenerated(page, 4, 120);
   const atOne = await pass();
@@ -135,13 +136,11 @@ test.describe('pagination rules', () => {
     ed.setHtml(h);
     if (lead) ed.root.firstElementChild?.remove();
     ed.layout();
-    // Each rule as what it pushes: the element's tag and path from the root, and the property.
-    const rules = Array.from((ed.pageStyle.sheet as CSSStyleSheet).cssRules, (r) => {
-      const rule = r as CSSStyleRule;
-      const el = document.querySelector(rule.selectorText) as Element;
+    // Each push as what it pushes: the element's tag and path from the root, and the property.
+    const rules = ed.pushes.list().map(({ el, prop }) => {
       const path: number[] = [];
-      for (let e = el; e !== ed.root; e = e.parentElement as Element) path.unshift(Array.prototype.indexOf.call((e.parentElement as Element).children, e) + 1);
-      return `${el.tagName} ${path.join('/')} ${rule.style[0]}`;
+      for (let e: Element = el; e !== ed.root; e = e.parentElement as Element) path.unshift(Array.prototype.indexOf.call((e.parentElement as Element).children, e) + 1);
+      return `${el.tagName} ${path.join('/')} ${prop}`;
     });
     return { pages: ed.pageCount, rules };
   }, [html, leadingTable] as const);
@@ -190,4 +189,55 @@ test.describe('pagination rules', () => {
     });
     expect((await page.evaluate(checkPagination)).problems).toEqual([]);
   });
+});
+
+// Pagination moves blocks by space that lives outside the content: what the user saves,
+// undoes to or copies is the same with and without the pushes in force.
+test('the saved file, an undo snapshot and the copied HTML hold nothing of pagination', async ({ page }) => {
+  await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+  await loadGenerated(page, 5, 160);
+  const read = async () => {
+    await page.evaluate(() => {
+      const ed = window.wendra.ed;
+      ed.focus();
+      const r = document.createRange();
+      r.selectNodeContents(ed.root);
+      document.getSelection()?.removeAllRanges();
+      document.getSelection()?.addRange(r);
+    });
+    await page.keyboard.press('Control+c');
+    return page.evaluate(async () => {
+      const ed = window.wendra.ed;
+      const item = (await navigator.clipboard.read())[0];
+      const copied = await (await item.getType('text/html')).text();
+      return {
+        pushes: ed.pushes.list().length,
+        saved: new TextDecoder().decode(window.wendra.encode('wendra')),
+        snapshot: ed.snapshot().html,
+        copied,
+      };
+    });
+  };
+  const paginated = await read();
+  expect(paginated.pushes).toBeGreaterThan(20);
+  await page.evaluate(() => window.wendra.ed.pushes.show(false));
+  const natural = await read();
+  await page.evaluate(() => window.wendra.ed.pushes.show(true));
+  expect(natural.pushes).toBe(paginated.pushes);
+  expect(paginated.saved).toBe(natural.saved);
+  expect(paginated.snapshot).toBe(natural.snapshot);
+  expect(paginated.copied).toBe(natural.copied);
+  expect(paginated.copied.length).toBeGreaterThan(10_000);
+  // The undo step of an edit holds the document as it was, and undo brings back the same pushes.
+  const undone = await page.evaluate(() => {
+    const ed = window.wendra.ed;
+    const before = ed.getHtml();
+    ed.edit(() => ed.root.firstElementChild?.append(' more'));
+    const step = ed.undoStack[ed.undoStack.length - 1].html;
+    ed.undo();
+    ed.layout();
+    return { same: step === before, back: ed.getHtml() === before };
+  });
+  expect(undone).toEqual({ same: true, back: true });
+  expect((await page.evaluate(checkPagination)).problems).toEqual([]);
 });
