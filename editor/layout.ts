@@ -180,7 +180,8 @@ export function showImgBox(ed: Editor, img: HTMLImageElement): void {
 
 export function hideImgBox(ed: Editor): void {
   ed.selImg = null;
-  ed.imgBox.hidden = true;
+  // Setting the attribute again restyles the box even when it is hidden already, at every keystroke.
+  if (!ed.imgBox.hidden) ed.imgBox.hidden = true;
 }
 
 export function selectedImage(ed: Editor): HTMLImageElement | null {

@@ -126,11 +126,14 @@ describe('ensureContent after an edit', () => {
     ['a paragraph put into an item', 'li', '<p>x</p>'],
     ['a rule put into an item', 'li', '<hr/>'],
     ['text put straight into a list', 'ol', 'loose'],
+    ['a DIV added to the root', '', '<div>d</div>'],
+    ['text added to the root', '', 'loose'],
+    ['a paragraph holding a list added to the root', '', '<p>p<ul><li>i</li></ul></p>'],
   ])('%s', (_name, where, markup) => {
     const start = '<p>first</p><ul><li>a</li></ul><p>middle</p><ol><li>c</li></ol><p>last</p>';
     const root = rootWith(start);
     ensureContent(root);
-    const target = root.querySelector(where) as Element;
+    const target = where ? root.querySelector(where) as Element : root;
     target.append(...xhtml(markup));
     // A copy is a root never seen before, so it is normalised whole.
     const expected = document.body.appendChild(root.cloneNode(true) as HTMLElement);

@@ -48,16 +48,15 @@ function dissolve(block: Element): void {
   block.replaceWith(frag);
 }
 
-/** Repairs the editable root in place and marks it when it holds only an empty paragraph. */
 /** What changed in each root since it was last normalised. */
 const watched = new WeakMap<HTMLElement, TopChanges>();
 
 /**
- * The elements matching a selector in the parts of the root that may need repair.
- * Blocks untouched since the last run are already normal, so after an edit only the
- * blocks it touched are searched; when blocks came or went, all of them are.
+ * The parts of the root that may need repair. Blocks untouched since the last run
+ * are already normal, so after an edit only the children it touched or added are
+ * searched: a keystroke in a long document costs the same as in a short one.
  */
-function finder(root: HTMLElement): { find: (selector: string) => Element[]; done: () => void } {
+function finder(root: HTMLElement): { tops: () => ChildNode[]; find: (selector: string) => Element[]; done: () => void } {
   let changes = watched.get(root);
   if (!changes) {
     changes = new TopChanges(root);
@@ -65,25 +64,30 @@ function finder(root: HTMLElement): { find: (selector: string) => Element[]; don
   }
   const ch = changes;
   // Asked afresh for every step, so that blocks an earlier step made or moved are searched too.
+  const tops = (): ChildNode[] => {
+    ch.sync();
+    return ch.whole ? [...root.childNodes] : [...ch.changed].filter((n): n is ChildNode => n.parentNode === root);
+  };
   const find = (selector: string): Element[] => {
     ch.sync();
-    if (ch.structural) return [...root.querySelectorAll(selector)];
-    const scopes = [...ch.changed].filter((n): n is Element => n.nodeType === Node.ELEMENT_NODE && n.parentNode === root);
+    if (ch.whole) return [...root.querySelectorAll(selector)];
+    const scopes = tops().filter((n): n is Element => n.nodeType === Node.ELEMENT_NODE);
     return scopes.flatMap((scope) => [...(scope.matches(selector) ? [scope] : []), ...scope.querySelectorAll(selector)]);
   };
-  return { find, done: () => ch.reset() };
+  return { tops, find, done: () => ch.reset() };
 }
 
+/** Repairs the editable root in place and marks it when it holds only an empty paragraph. */
 export function ensureContent(root: HTMLElement): void {
   const doc = root.ownerDocument;
   let changed = false;
   if (!root.firstChild) root.innerHTML = '<p><br></p>';
-  const { find, done } = finder(root);
+  const { tops, find, done } = finder(root);
 
   const sel = doc.getSelection();
   const saved = sel && sel.rangeCount ? [sel.anchorNode, sel.anchorOffset, sel.focusNode, sel.focusOffset] as const : null;
 
-  for (const node of [...root.childNodes]) {
+  for (const node of tops()) {
     if (node.nodeType === Node.TEXT_NODE && isWhiteText(node)) {
       if (node.parentNode === root && root.childNodes.length > 1) node.remove();
     } else if (tagOf(node) === 'DIV') {

@@ -9,9 +9,11 @@ export function topChild(root: Node, node: Node): Node | null {
 }
 
 export class TopChanges {
+  /** Nothing has been looked at yet: every child counts as changed. */
+  whole = true;
   /** Children came or went (or nothing has been looked at yet). */
   structural = true;
-  /** Children whose content changed. */
+  /** Children whose content changed, and children that came. */
   readonly changed = new Set<Node>();
   private readonly observer: MutationObserver;
 
@@ -28,6 +30,7 @@ export class TopChanges {
   /** Forgets what changed, after the caller has caught up. */
   reset(): void {
     this.sync();
+    this.whole = false;
     this.structural = false;
     this.changed.clear();
   }
@@ -36,7 +39,10 @@ export class TopChanges {
     for (const r of records) {
       // The root's own attributes (padding, classes) never change what it holds.
       if (r.target === this.root) {
-        if (r.type === 'childList') this.structural = true;
+        if (r.type === 'childList') {
+          this.structural = true;
+          for (const n of r.addedNodes) this.changed.add(n);
+        }
         continue;
       }
       const top = topChild(this.root, r.target);
