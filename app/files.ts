@@ -24,6 +24,10 @@ export const IMAGE_ACCEPT = 'image/png,image/jpeg,image/gif,image/webp,image/bmp
 const IMAGE_WARN_BYTES = 20_971_520;
 export const PICTURES_TOO_LARGE = 'Pictures over 20 MB are skipped.';
 
+/** The stages of opening a document, marked on the page's timeline where the benchmarks read them. */
+const STAGES = ['start', 'read', 'parsed', 'loaded', 'shown'] as const;
+const stage = (name: typeof STAGES[number]) => performance.mark(`wendra.open.${name}`);
+
 const isFormat = (x: string): x is DocFormat => (FORMAT_ORDER as readonly string[]).includes(x);
 const q = (s: string) => `\u201c${s}\u201d`;
 const messageOf = (err: unknown) => (err instanceof Error ? err.message || String(err) : String(err));
@@ -61,7 +65,9 @@ export async function newDoc(app: App): Promise<void> {
 export function loadContent(app: App, html: string, page: PageSetup, doc: DocumentState): void {
   const ed = app.ed;
   ed.setPage(page);
-  ed.setHtml(html);
+  ed.loadHtml(html);
+  stage('loaded');
+  requestAnimationFrame(() => setTimeout(() => stage('shown')));
   ed.clearHistory();
   app.doc = doc;
   app.updateTitle();
@@ -90,8 +96,11 @@ export async function open(app: App): Promise<void> {
 
 export async function openPath(app: App, path: string, alreadyAsked: boolean): Promise<void> {
   if (!alreadyAsked && !(await confirmDiscard(app))) return;
+  for (const name of STAGES) performance.clearMarks(`wendra.open.${name}`);
+  stage('start');
   try {
     const bytes = await bridge.readFile(path);
+    stage('read');
     await openBytes(app, bridge.baseName(path), path, bytes);
     bridge.addRecent(path);
   } catch (err) {
@@ -130,6 +139,7 @@ export async function openBytes(app: App, fileName: string, path: string | null,
     default:
       throw new Error('Wendra cannot open this type of file.');
   }
+  stage('parsed');
   loadContent(app, html, page, { name: stripExtension(fileName), path, format, dirty: false });
   if (format !== 'wendra') toast(`Opened as ${format.toUpperCase()}. Some formatting may not be kept when saving in this format.`);
 }
@@ -151,7 +161,7 @@ export function cleanRoot(root: HTMLElement): HTMLElement {
 
 /** The document's bytes in a format. */
 export function encode(app: App, format: DocFormat): Uint8Array {
-  const copy = cleanRoot(app.ed.root);
+  const copy = cleanRoot(app.ed.wholeRoot());
   if (format === 'wendra') return new TextEncoder().encode(serializeNative(copy.innerHTML, app.ed.page));
   throw new Error(`Wendra cannot write ${FORMAT_NAMES[format]} yet.`);
 }

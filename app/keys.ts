@@ -91,7 +91,7 @@ function run(e: KeyboardEvent, command: () => void): void {
 export function selectAll(app: App): void {
   app.ed.focus();
   const r = document.createRange();
-  r.selectNodeContents(app.ed.root);
+  r.selectNodeContents(app.ed.wholeRoot());
   const sel = document.getSelection() as Selection;
   sel.removeAllRanges();
   sel.addRange(r);

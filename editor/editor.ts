@@ -3,7 +3,7 @@
 // state and delegates.
 import type { PageSetup } from '../model/page';
 import { TEXT_BLOCK_SELECTOR } from '../model/content';
-import { sanitizeHtml } from '../model/sanitize';
+import { parseForeign } from '../model/sanitize';
 import {
   blockOf, blocksInRange, caretIn, rangeIn, restoreSelection, saveSelection, topOf,
   type SavedSelection,
@@ -20,7 +20,8 @@ import * as typing from './typing';
 import { markAllChanged, markChanged } from './paginate';
 import { Pushes } from './pushes';
 import { nodeAt, posOf } from './positions';
-import { patchContent } from './patch';
+import { Loader } from './loading';
+import { parseInert, patchContent } from './patch';
 import { ensureContent } from './normalise';
 import { formatState, type FormatState } from './state';
 
@@ -51,6 +52,8 @@ export class Editor {
   readonly imgBox: HTMLDivElement;
   /** The space pagination adds above blocks, outside the content. */
   readonly pushes = new Pushes();
+  /** Puts a long document in a part at a time. */
+  private readonly loader: Loader;
 
   constructor(canvas: HTMLElement, page: PageSetup) {
     this.page = page;
@@ -69,6 +72,13 @@ export class Editor {
     for (const corner of ['se', 'sw', 'ne', 'nw']) this.imgBox.append(div('', `h ${corner}`));
     this.imgBox.append(div('', 'img-size'));
     this.host.append(this.pagesLayer, this.root, this.imgBox);
+    this.loader = new Loader({
+      root: this.root,
+      added: () => {
+        this.ensureContent();
+        this.scheduleLayout(true);
+      },
+    });
     this.sizer.append(this.host);
     this.scroller.append(this.sizer);
     try {
@@ -85,20 +95,34 @@ export class Editor {
 
   /** Replaces the content; HTML from outside goes through the sanitizer unless `sanitize` is false. */
   setHtml(html: string, sanitize = true): void {
+    this.loadHtml(html, sanitize);
+    this.loader.finish();
+  }
+
+  /** As `setHtml`, but a long document is shown from its first pages while the rest goes in (see loading.ts). */
+  loadHtml(html: string, sanitize = true): void {
     this.lastSel = null;
-    const clean = sanitize ? sanitizeHtml(html) : html;
-    this.root.innerHTML = clean === '' ? '<p><br></p>' : clean;
-    this.ensureContent();
     this.hideImgBox();
-    this.scheduleLayout(true);
+    this.loader.start(sanitize ? parseForeign(html) : parseInert(html), sanitize);
   }
 
   getHtml(): string {
-    return this.root.innerHTML;
+    return this.wholeRoot().innerHTML;
+  }
+
+  /** Whether parts of the document are still to go in. */
+  get loading(): boolean {
+    return this.loader.loading;
+  }
+
+  /** The root, with every part of a document still going in put in. */
+  wholeRoot(): HTMLElement {
+    this.loader.finish();
+    return this.root;
   }
 
   ensureContent(): void {
-    ensureContent(this.root);
+    ensureContent(this.root, !this.loader.loading);
   }
 
   // Focus and selection
@@ -168,7 +192,7 @@ export class Editor {
   // History
 
   snapshot(): Snapshot {
-    return { html: this.root.innerHTML, sel: this.saveSel() };
+    return { html: this.root.innerHTML + this.loader.pendingHtml(), sel: this.saveSel() };
   }
 
   checkpoint(): void {
@@ -194,6 +218,8 @@ export class Editor {
   }
 
   apply(snap: Snapshot): void {
+    // A snapshot holds the whole document, including any part still to go in.
+    this.loader.cancel();
     patchContent(this.root, snap.html);
     this.focus();
     this.restoreSel(snap.sel);

@@ -77,8 +77,12 @@ function finder(root: HTMLElement): { tops: () => ChildNode[]; find: (selector: 
   return { tops, find, done: () => ch.reset() };
 }
 
-/** Repairs the editable root in place and marks it when it holds only an empty paragraph. */
-export function ensureContent(root: HTMLElement): void {
+/**
+ * Repairs the editable root in place and marks it when it holds only an empty
+ * paragraph. `complete` is false while more of the document is still to come after
+ * the root's last child.
+ */
+export function ensureContent(root: HTMLElement, complete = true): void {
   const doc = root.ownerDocument;
   let changed = false;
   if (!root.firstChild) root.innerHTML = '<p><br></p>';
@@ -163,7 +167,7 @@ export function ensureContent(root: HTMLElement): void {
     }
   }
 
-  if (root.lastElementChild && /^(?:TABLE|HR)$/.test(root.lastElementChild.tagName)) root.append(emptyParagraph(doc));
+  if (complete && root.lastElementChild && /^(?:TABLE|HR)$/.test(root.lastElementChild.tagName)) root.append(emptyParagraph(doc));
   if (root.firstElementChild?.tagName === 'TABLE') root.prepend(emptyParagraph(doc));
   done();
 }

@@ -5,7 +5,7 @@
 let inert: Document | null = null;
 
 /** Parses HTML in a document that loads nothing and runs nothing. */
-function parse(html: string): HTMLElement {
+export function parseInert(html: string): HTMLElement {
   inert ??= document.implementation.createHTMLDocument('');
   const box = inert.createElement('div');
   box.innerHTML = html;
@@ -13,7 +13,7 @@ function parse(html: string): HTMLElement {
 }
 
 export function patchContent(root: HTMLElement, html: string): void {
-  const next = parse(html);
+  const next = parseInert(html);
   const oldNodes = root.childNodes;
   const newNodes = next.childNodes;
   let start = 0;

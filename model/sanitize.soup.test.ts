@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { grammarErrors, loadDocument, seededRandom } from './document.testkit';
-import { sanitizeHtml } from './sanitize';
+import { parseForeign, partBoundary, sanitizeHtml, sanitizeNodes } from './sanitize';
 
 // Seeded random tag soup: every element, attribute and style the sanitizer knows
 // about and many it does not, nested at random, with tags left open, stray end
@@ -79,11 +79,42 @@ function soup(seed: number): string {
   return Array.from({ length: 3 + Math.floor(r() * 6) }, () => node(0)).join('');
 }
 
+/** Soup among whole blocks, loose text, stray items and office-suite list paragraphs at the top level. */
+function blocksAndSoup(seed: number): string {
+  const r = seededRandom(seed);
+  const tops = [
+    () => '<p>para <b>bold</b></p>', () => '<h2>head</h2>', () => '<ul><li>a</li><li>b<ol><li>c</li></ol></li></ul>',
+    () => '<table><tr><td>x</td></tr></table>', () => '<hr>', () => '<pre>\ncode</pre>', () => '<blockquote>q</blockquote>',
+    () => 'loose text', () => '<li>stray</li>', () => '<span>inline</span>', () => '\n',
+    () => `<p style="mso-list:l0 level${1 + Math.floor(r() * 2)} lfo1"><span style="mso-list:Ignore">1.</span>item</p>`,
+    () => soup(Math.floor(r() * 1e6)),
+  ];
+  return Array.from({ length: 10 + Math.floor(r() * 30) }, () => tops[Math.floor(r() * tops.length)]()).join('');
+}
+
 afterEach(() => {
   document.body.replaceChildren();
 });
 
 describe('random tag soup', () => {
+  // Long documents are reduced a part at a time while they load.
+  it.each(Array.from({ length: 10 }, (_, i) => i + 1))('batch %i: reduced in parts cut at every boundary, it is what reducing it whole gives', (batch) => {
+    let cuts = 0;
+    for (let seed = batch * 1000; seed < batch * 1000 + 20; seed++) {
+      const html = blocksAndSoup(seed);
+      const body = parseForeign(html);
+      const parts: Node[][] = [[]];
+      for (const n of body.childNodes) {
+        if (parts[parts.length - 1].length && partBoundary(n)) parts.push([]);
+        parts[parts.length - 1].push(n);
+      }
+      const inParts = parts.map((part) => sanitizeNodes(part).innerHTML).join('');
+      expect(inParts, `seed ${seed}: ${html}`).toBe(sanitizeHtml(html));
+      cuts += parts.length - 1;
+    }
+    expect(cuts).toBeGreaterThan(20);
+  });
+
   const SEEDS = Array.from({ length: 25 }, (_, i) => i + 1);
   it.each(SEEDS)('batch %i: sanitized and normalised it is a document, and sanitizing settles', (batch) => {
     for (let seed = batch * 1000; seed < batch * 1000 + 20; seed++) {

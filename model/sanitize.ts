@@ -417,16 +417,45 @@ function keepLeadingNewlines(root: Element): void {
   }
 }
 
-/** Reduces any HTML to the content model; the result may be empty. */
-export function sanitizeHtml(html: string): string {
-  const body = new DOMParser().parseFromString(html, 'text/html').body;
+/** Foreign HTML parsed into an inert document (one that loads nothing and runs nothing): its top-level nodes. */
+export function parseForeign(html: string): HTMLElement {
   // A frameset document has no body, and nothing in it is content.
-  if (!body) return '';
+  return new DOMParser().parseFromString(html, 'text/html').body ?? document.implementation.createHTMLDocument('').body;
+}
+
+/** Blocks whose reduction depends on nothing around them: no office-suite list item among them. */
+const SELF_CONTAINED = new Set(['P', 'H1', 'H2', 'H3', 'H4', 'BLOCKQUOTE', 'PRE', 'UL', 'OL', 'TABLE', 'HR']);
+
+function selfContained(node: Node | null): boolean {
+  if (node?.nodeType !== Node.ELEMENT_NODE) return false;
+  const el = node as Element;
+  return SELF_CONTAINED.has(el.tagName.toUpperCase()) && !/mso-list/i.test(el.getAttribute('style') ?? '');
+}
+
+/**
+ * Whether the parsed top-level nodes before `node` and those from `node` on may be
+ * reduced apart and give what reducing them together gives: loose text, stray list
+ * items and office-suite lists are regrouped across their neighbours.
+ */
+export function partBoundary(node: ChildNode): boolean {
+  return selfContained(node) && selfContained(node.previousSibling);
+}
+
+/**
+ * Reduces consecutive parsed top-level nodes to the content model, as the children
+ * of an element of an inert document; there may be none.
+ */
+export function sanitizeNodes(nodes: Iterable<Node>): HTMLElement {
   const container = document.implementation.createHTMLDocument('').createElement('div');
-  copyChildren(body, container, 0);
+  for (const node of nodes) copyNode(node, container, 0);
   repairStructure(container);
   keepLeadingNewlines(container);
-  return container.innerHTML;
+  return container;
+}
+
+/** Reduces any HTML to the content model; the result may be empty. */
+export function sanitizeHtml(html: string): string {
+  return sanitizeNodes(parseForeign(html).childNodes).innerHTML;
 }
 
 const escapeText = (s: string): string => s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
