@@ -33,6 +33,8 @@ export class Editor {
   redoStack: Snapshot[] = [];
   undoBytes = 0;
   lastTypeTime = 0;
+  /** The user's last key or input, as `performance.now()`. */
+  private lastInputAt = 0;
   lastInputType = '';
   layoutTimer = 0;
   selImg: HTMLImageElement | null = null;
@@ -74,10 +76,12 @@ export class Editor {
     this.host.append(this.pagesLayer, this.root, this.imgBox);
     this.loader = new Loader({
       root: this.root,
-      added: () => {
+      added: (edge) => {
         this.ensureContent();
-        this.scheduleLayout(true);
+        if (edge) this.scheduleLayout(true);
       },
+      settle: () => this.layout(),
+      lastInput: () => this.lastInputAt,
     });
     this.sizer.append(this.host);
     this.scroller.append(this.sizer);
@@ -344,7 +348,10 @@ export class Editor {
     root.addEventListener('drop', (e) => typing.onDrop(this, e));
     root.addEventListener('dragstart', typing.onDragStart);
     root.addEventListener('dragend', typing.onDragEnd);
-    root.addEventListener('keydown', (e) => typing.onKey(this, e));
+    root.addEventListener('keydown', (e) => {
+      this.lastInputAt = performance.now();
+      typing.onKey(this, e);
+    });
     root.addEventListener('click', (e) => this.onClick(e));
     root.addEventListener('blur', () => {
       if (this.range()) this.lastSel = this.saveSel();

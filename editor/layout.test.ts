@@ -204,3 +204,31 @@ describe('setImageWidth', () => {
     expect(Math.abs(drawn.height / drawn.width - 3)).toBeLessThan(0.02);
   });
 });
+
+describe('page boxes', () => {
+  const boxes = () => Array.from(ed.pagesLayer.children, (b) => `${(b as HTMLElement).style.top} ${b.textContent}`);
+
+  // Boxes kept from before and boxes added or taken away read as a fresh drawing does.
+  it.each([
+    ['a header with the page number', 'Page {page}'],
+    ['a header with the page count', 'Page {page} of {pages}'],
+  ])('follow the page count up and down, with %s', (_name, header) => {
+    ed = makeEditor();
+    ed.setPage({ ...ed.page, header, pageNumbers: 'bottom-center' });
+    const seen: string[][] = [];
+    for (const n of [3, 6, 2, 4]) {
+      loadNow(pages(n));
+      seen.push(boxes());
+    }
+    ed.scroller.remove();
+    ed = makeEditor();
+    ed.setPage({ ...ed.page, header, pageNumbers: 'bottom-center' });
+    [3, 6, 2, 4].forEach((n, i) => {
+      loadNow(pages(n));
+      ed.lastPageSig = '';
+      ed.drawPages();
+      expect(seen[i]).toEqual(boxes());
+      expect(boxes()).toHaveLength(n);
+    });
+  });
+});

@@ -73,13 +73,27 @@ function escapeText(s: string): string {
   return s.replace(/&/g, '&amp;').replace(/</g, '&lt;');
 }
 
-/** Rebuilds the page boxes when anything they show changed. */
+/**
+ * Brings the page boxes up to date when anything they show changed. When only the
+ * number of pages changed and no box shows it, boxes are added or taken away at the
+ * end: a long document that grows a part at a time would otherwise rebuild every box
+ * for each new page.
+ */
 export function drawPages(ed: Editor): void {
   const p = ed.page;
   const g = geometry(p);
-  const sig = [ed.pageCount, g.W, g.H, p.header, p.footer, p.pageNumbers, p.mt, p.mb, p.ml, p.mr].join('|');
+  const look = [g.W, g.H, p.header, p.footer, p.pageNumbers, p.mt, p.mb, p.ml, p.mr].join('|');
+  const sig = `${ed.pageCount}|${look}`;
   if (sig === ed.lastPageSig) return;
+  const sameLook = ed.lastPageSig.slice(ed.lastPageSig.indexOf('|') + 1) === look;
   ed.lastPageSig = sig;
+  const layer = ed.pagesLayer;
+  const showsCount = (p.header + p.footer).includes('{pages}');
+  let from = 0;
+  if (sameLook && !showsCount) {
+    while (layer.childElementCount > ed.pageCount) layer.lastElementChild?.remove();
+    from = layer.childElementCount;
+  }
   const headerTop = Math.max(8, p.mt / 2 - 8);
   const footerBottom = Math.max(8, p.mb / 2 - 8);
   const number = showsPageNumber(p) ? p.pageNumbers : 'none';
@@ -87,7 +101,7 @@ export function drawPages(ed: Editor): void {
   const fill = (text: string, k: number) =>
     escapeText(text).replace(/\{page\}/g, String(k + 1)).replace(/\{pages\}/g, String(ed.pageCount));
   const parts: string[] = [];
-  for (let k = 0; k < ed.pageCount; k++) {
+  for (let k = from; k < ed.pageCount; k++) {
     let inner = '';
     if (p.header) inner += `<div class="hf" style="top:${headerTop}px;${side}">${fill(p.header, k)}</div>`;
     if (p.footer) inner += `<div class="hf" style="bottom:${footerBottom}px;${side}">${fill(p.footer, k)}</div>`;
@@ -97,7 +111,8 @@ export function drawPages(ed: Editor): void {
     else if (number === 'top-right') inner += `<div class="hf pn" style="top:${headerTop + (p.header ? 16 : 0)}px;right:${p.mr}px;text-align:right">${k + 1}</div>`;
     parts.push(`<div class="page" style="top:${k * g.P}px;height:${g.H}px">${inner}</div>`);
   }
-  ed.pagesLayer.innerHTML = parts.join('');
+  if (from) layer.insertAdjacentHTML('beforeend', parts.join(''));
+  else layer.innerHTML = parts.join('');
 }
 
 const lastRect = (r: Range): DOMRect | null => {

@@ -1,21 +1,32 @@
 // Putting a document into the editable root a part at a time. The engine lays out
 // what the root holds before it paints anything, and a document of a thousand pages
 // takes seconds to lay out and to sanitize; so the first few pages go in at once and
-// are shown, and the rest follows in parts of a few pages between frames, while the
-// page stays responsive. Until the last part is in, what is still to come is held in
-// an inert document: readers of the whole document (undo snapshots, files, select
-// all) get it through `pendingHtml` or by calling `finish`.
+// are shown, and the rest follows in parts between frames, while the page stays
+// responsive. Each relayout of the root costs the engine up to a hundred
+// milliseconds whatever it adds, so parts double until a part and its frame take
+// about `CYCLE_MS`; while the user types, the parts wait. Until the last part is in, what
+// is still to come is held in an inert document: readers of the whole document (undo
+// snapshots, files, select all) get it through `pendingHtml` or by calling `finish`.
 import { partBoundary, sanitizeNodes } from '../model/sanitize';
 
 /** Text the first part holds: more than a screenful of pages. */
 const FIRST_PART_CHARS = 24_000;
-/** Text of each later part: a few pages, laid out in a few milliseconds. */
+/** Text of the second part; later ones are sized by the time the ones before took. */
 const PART_CHARS = 12_000;
+const MAX_PART_CHARS = 150_000;
+/** What one part and the frame that lays it out may take, the engine's fixed cost included. */
+const CYCLE_MS = 250;
+/** How long parts wait after the user's last input. */
+const QUIET_MS = 400;
 
 export interface LoadTarget {
   readonly root: HTMLElement;
-  /** Heard after each part is in. */
-  added(): void;
+  /** Heard after each part is in; `edge` after the first and the last, which are laid out at once. */
+  added(edge: boolean): void;
+  /** Lays out what went in so far, before the next part goes in. */
+  settle(): void;
+  /** When the user last typed or edited, as `performance.now()`. */
+  lastInput(): number;
 }
 
 /** What is still to come: top-level nodes of an inert document, parsed and, unless `raw`, already clean. */
@@ -27,7 +38,9 @@ interface Rest {
 
 export class Loader {
   private rest: Rest | null = null;
+  private frame = 0;
   private timer = 0;
+  private chars = PART_CHARS;
 
   constructor(private readonly target: LoadTarget) {}
 
@@ -40,7 +53,8 @@ export class Loader {
     this.cancel();
     this.target.root.replaceChildren();
     this.rest = { holder, raw };
-    this.put(FIRST_PART_CHARS);
+    this.chars = PART_CHARS;
+    this.put(FIRST_PART_CHARS, true);
   }
 
   /** The markup of what is still to come. */
@@ -53,25 +67,52 @@ export class Loader {
 
   /** Puts in everything still to come, at once. */
   finish(): void {
-    if (this.rest) this.put(Infinity);
+    if (this.rest) this.put(Infinity, false);
   }
 
   /** Forgets what is still to come: the root's content was replaced as a whole. */
   cancel(): void {
-    clearTimeout(this.timer);
+    this.unschedule();
     this.rest = null;
   }
 
-  private put(chars: number): void {
-    const { holder, raw } = this.rest as Rest;
+  private unschedule(): void {
+    cancelAnimationFrame(this.frame);
     clearTimeout(this.timer);
+  }
+
+  private put(chars: number, first: boolean): void {
+    const { holder, raw } = this.rest as Rest;
+    this.unschedule();
     const part = document.createDocumentFragment();
     // Foreign markup may reduce to nothing; a part that does is no part.
     while (!part.firstChild && holder.firstChild) part.append(...take(holder, raw, chars));
     this.target.root.append(part);
-    if (holder.firstChild) this.timer = window.setTimeout(() => this.put(PART_CHARS), 0);
-    else this.rest = null;
-    this.target.added();
+    const more = holder.firstChild !== null;
+    if (!more) this.rest = null;
+    this.target.added(first || !more);
+    if (more) this.next(performance.now());
+  }
+
+  /**
+   * The next part goes in after the engine has laid the last one out and painted,
+   * with the layout pass first: measured on a laid-out flow, the pass costs no
+   * layout of its own, and the page count follows the parts.
+   */
+  private next(since: number): void {
+    this.frame = requestAnimationFrame(() => {
+      this.timer = window.setTimeout(() => {
+        const now = performance.now();
+        if (now - this.target.lastInput() < QUIET_MS) {
+          this.timer = window.setTimeout(() => this.next(performance.now()), QUIET_MS);
+          return;
+        }
+        this.target.settle();
+        const took = performance.now() - since;
+        this.chars = Math.min(MAX_PART_CHARS, Math.max(PART_CHARS, this.chars * (took < CYCLE_MS ? 2 : CYCLE_MS / took)));
+        this.put(this.chars, false);
+      }, 0);
+    });
   }
 }
 

@@ -1,7 +1,7 @@
 // The space the pagination pass adds above blocks, list items and pictures.
 //
-// Each push is a finished, fill-forward animation of the element's top padding or top
-// margin. It takes part in layout as a style rule would and overrides the content's
+// Each push is an animation of the element's top padding or top margin, held still at
+// its start. It takes part in layout as a style rule would and overrides the content's
 // own value the same way, yet it is no part of the element's markup: it never reaches
 // the saved file, an undo snapshot, the clipboard or a clone, it raises no mutation,
 // and setting one restyles that element alone. Style rules would have to address
@@ -30,10 +30,13 @@ interface Live extends Push {
 
 function hold(p: Push): Animation {
   const value = `${p.px}px`;
-  // Two equal keyframes: interpolating from the underlying value would round the end value.
-  const anim = p.el.animate({ [KEYFRAME_NAMES[p.prop]]: [value, value] }, { duration: 0, fill: 'forwards' });
-  // Finished at once, so that it never waits for a frame nor asks for one.
-  anim.finish();
+  // Two equal keyframes: interpolating from the underlying value would round the value.
+  const effect = new KeyframeEffect(p.el, { [KEYFRAME_NAMES[p.prop]]: [value, value] }, { duration: 1, fill: 'both' });
+  // No timeline: WebKit restyles every element animated on the document's timeline
+  // whenever one of its animations changes, so one push set would restyle all others.
+  // Held at time 0, it never waits for a frame nor asks for one.
+  const anim = new Animation(effect, null);
+  anim.currentTime = 0;
   return anim;
 }
 
