@@ -26,10 +26,9 @@ host: page
 
 build: page host
 
+# The desktop program; browser mode where it cannot open a window.
 run: build
-	@if [ -x build/wendra ]; then exec build/wendra $(ARGS); \
-	else echo "The desktop program is not built yet; serving the page in browser mode."; \
-	  $(MAKE) --no-print-directory serve; fi
+	@PORT=$(PORT) tools/run.sh $(ARGS)
 
 # Browser mode: the built page on 127.0.0.1.
 serve: page

@@ -12,11 +12,13 @@ namespace wendra {
 namespace {
 
 // Start-up failures stop the process at once, with nothing unwound and no
-// further page or host code run.
+// further page or host code run. They are the user's situation (no display, say),
+// not a fault of the program, so the process exits with a failure status instead of
+// aborting with a core dump.
 [[noreturn]] void stop(const std::string& message) {
   std::fputs((message + "\n").c_str(), stderr);
   std::fflush(stderr);
-  std::abort();
+  std::_Exit(EXIT_FAILURE);
 }
 
 }  // namespace
