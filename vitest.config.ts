@@ -5,7 +5,7 @@ import { playwright } from '@vitest/browser-playwright';
 // editing engine, layout and style parser, so no simulated DOM stands in for it.
 export default defineConfig({
   test: {
-    include: ['{model,editor,formats,app,appearance}/**/*.test.ts'],
+    include: ['{model,editor,formats,app,appearance,test-support}/**/*.test.ts'],
     browser: {
       enabled: true,
       headless: true,

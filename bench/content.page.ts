@@ -2,7 +2,7 @@
 // size, and the time the sanitizer and normalisation take on it. Bundled and run
 // in Chromium by content.bench.mjs.
 import { ensureContent } from '../editor/normalise';
-import { seededRandom } from '../model/document.testkit';
+import { seededRandom } from '../test-support/document';
 import { sanitizeHtml } from '../model/sanitize';
 
 const WORDS = 'the of and to in a is that for it as was with be by on not this are or from at which but have an they were there one all their can has been if more when will would who so no report figure market growth quarter region'.split(' ');

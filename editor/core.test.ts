@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { blockKey } from './core';
 import { posOf } from './positions';
 import type { Editor } from './editor';
-import { load, makeEditor, marked } from './test-doc';
+import { load, makeEditor, marked } from '../test-support/editor';
 
 let ed: Editor;
 afterEach(() => ed?.scroller.remove());

@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import type { Editor } from './editor';
 import { HISTORY_MAX_STEPS, HISTORY_MAX_UNITS } from './history';
-import { load, makeEditor, marked } from './test-doc';
+import { load, makeEditor, marked } from '../test-support/editor';
 
 let ed: Editor;
 afterEach(() => ed?.scroller.remove());

@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import type { Editor } from './editor';
 import { columnHeight, geometry } from './geometry';
-import { makeEditor } from './test-doc';
+import { makeEditor } from '../test-support/editor';
 
 let ed: Editor;
 afterEach(() => ed?.scroller.remove());

@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { sanitizeHtml } from '../model/sanitize';
 import type { Editor } from './editor';
-import { makeEditor } from './test-doc';
+import { makeEditor } from '../test-support/editor';
 
 let ed: Editor;
 afterEach(() => ed?.scroller.remove());

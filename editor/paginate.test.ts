@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import type { Editor } from './editor';
 import { markAllChanged } from './paginate';
-import { makeEditor } from './test-doc';
+import { makeEditor } from '../test-support/editor';
 import { seededRandom } from '../tests/seeded-random.mjs';
 
 let ed: Editor;

@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import type { Editor } from './editor';
-import { cases } from './edit-cases';
-import { load, makeEditor, marked } from './test-doc';
+import { cases } from '../test-support/edit-cases';
+import { load, makeEditor, marked } from '../test-support/editor';
 
 let ed: Editor;
 afterEach(() => ed?.scroller.remove());

@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { grammarErrors, loadDocument } from './document.testkit';
+import { grammarErrors, loadDocument } from '../test-support/document';
 import { sanitizeHtml } from './sanitize';
 
 // Every hostile input reports through window.__hit when a script or handler runs,

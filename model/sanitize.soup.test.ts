@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { grammarErrors, loadDocument, seededRandom } from './document.testkit';
+import { grammarErrors, loadDocument, seededRandom } from '../test-support/document';
 import { parseForeign, partBoundary, sanitizeHtml, sanitizeNodes } from './sanitize';
 
 // Seeded random tag soup: every element, attribute and style the sanitizer knows

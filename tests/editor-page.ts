@@ -1,7 +1,7 @@
 // Drives the editor of the built page: documents go in and come out with the selection
 // marked ("[" anchor, "]" focus, "|" caret), and keys arrive as real key events.
 import { expect, test, type Page } from '@playwright/test';
-import { loadMarked, readMarked } from '../editor/marks';
+import { loadMarked, readMarked } from '../test-support/marks';
 
 declare global {
   interface Window {

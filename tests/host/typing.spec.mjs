@@ -7,7 +7,7 @@ import ts from 'typescript';
 import { Desktop } from './harness.mjs';
 
 // The same marking helpers as the page's other tests: "[" anchor, "]" focus, "|" caret.
-const marks = ts.transpileModule(readFileSync(new URL('../../editor/marks.ts', import.meta.url), 'utf8'), {
+const marks = ts.transpileModule(readFileSync(new URL('../../test-support/marks.ts', import.meta.url), 'utf8'), {
   compilerOptions: { target: ts.ScriptTarget.ES2022, module: ts.ModuleKind.ESNext },
 }).outputText.replace(/^export /gm, '');
 

@@ -2,7 +2,7 @@
 // marked inside them: "[" is the anchor, "]" the focus, "|" a collapsed caret.
 import '../ui/style.css';
 import { defaultPageSetup } from '../model/page';
-import { Editor } from './editor';
+import { Editor } from '../editor/editor';
 
 export function makeEditor(): Editor {
   document.getElementById('canvas')?.remove();

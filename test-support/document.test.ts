@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { grammarErrors } from './document.testkit';
+import { grammarErrors } from './document';
 
 const IMG = 'data:image/png;base64,iVBORw0KGgo=';
 

@@ -1,8 +1,8 @@
 // Tables of editing cases for module tests: each row is a marked document before, an
 // action, and the marked document after; one undo must bring the document back.
 import { afterEach, expect, it } from 'vitest';
-import type { Editor } from './editor';
-import { load, makeEditor, marked } from './test-doc';
+import type { Editor } from '../editor/editor';
+import { load, makeEditor, marked } from './editor';
 
 export type Case = [before: string, action: (ed: Editor) => void, after: string];
 

@@ -4,8 +4,8 @@
 // code that produces documents (it shares only the vocabulary tables), so that
 // the two cannot share one mistake.
 import { ensureContent } from '../editor/normalise';
-import { BLOCK_STYLE_PROPS, INLINE_TAGS, LIST_STYLE_TYPES, STYLE_PROPS, hasForbiddenValue } from './content';
-import { sanitizeHtml } from './sanitize';
+import { BLOCK_STYLE_PROPS, INLINE_TAGS, LIST_STYLE_TYPES, STYLE_PROPS, hasForbiddenValue } from '../model/content';
+import { sanitizeHtml } from '../model/sanitize';
 import { seededRandom } from '../tests/seeded-random.mjs';
 
 export { seededRandom };
