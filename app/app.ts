@@ -2,6 +2,7 @@
 // the window chrome and ties user events to editor operations and file commands.
 import { defaultPageSetup, type PageSetup } from '../model/page';
 import { Editor } from '../editor/editor';
+import type { HostBridge } from './bridge';
 import { initWindow } from './chrome';
 import * as files from './files';
 import { bindKeys } from './keys';
@@ -26,7 +27,11 @@ export class App {
   /** The host window, once known; null in browser mode. */
   hostWindow: HostWindow | null = null;
 
-  constructor() {
+  /** The desktop program's bridge or the browser's, chosen at start-up. */
+  readonly host: HostBridge;
+
+  constructor(host: HostBridge) {
+    this.host = host;
     const byId = (id: string) => document.getElementById(id) as HTMLElement;
     this.el = {
       title: byId('doc-title'), tabs: byId('tabs'), ribbon: byId('ribbon'), canvas: byId('canvas'), side: byId('sidebar'),

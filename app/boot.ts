@@ -1,11 +1,14 @@
 // Page entry: keep the web view's own context menu and file drops away, then start the App.
 import { App } from './app';
-import { HostBridge } from './bridge';
+import { addRecent, baseName, browserBridge, desktopBridge, extensionOf, readRecent, removeRecent, type HostBridge } from './bridge';
+import { hostIpc } from './ipc';
+
+const sameInBothModes = { readRecent, addRecent, removeRecent, baseName, extensionOf };
 
 declare global {
   interface Window {
     wendra: App;
-    wendraHost: typeof HostBridge;
+    wendraHost: HostBridge & typeof sameInBothModes;
   }
 }
 
@@ -25,7 +28,8 @@ document.addEventListener('DOMContentLoaded', () => {
       if (outsideDocument(e)) e.preventDefault();
     });
   }
+  const host = hostIpc ? desktopBridge(hostIpc) : browserBridge();
   // Beside the App, for the console and end-to-end tests.
-  window.wendraHost = HostBridge;
-  window.wendra = new App();
+  window.wendraHost = { ...host, ...sameInBothModes };
+  window.wendra = new App(host);
 });

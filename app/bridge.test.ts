@@ -1,23 +1,18 @@
-// The host bridge in browser mode (no host): local storage, downloads and the
-// file chooser stand in for the host.
+// The host bridge: its browser back end (local storage, downloads and the file
+// chooser stand in for the host), its desktop back end over a fake of the host's
+// IPC, the recent-documents list and the name helpers.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import {
   addRecent,
   baseName,
-  cliFile,
-  dataDelete,
-  dataRead,
-  dataWrite,
+  browserBridge,
+  desktopBridge,
   extensionOf,
-  hostPresent,
-  loadWindow,
-  pickOpenFile,
-  pickSavePath,
-  readFile,
   readRecent,
   removeRecent,
-  writeFile,
+  type HostBridge,
 } from './bridge';
+import type { HostIpc } from './ipc';
 
 beforeEach(() => localStorage.clear());
 afterEach(() => vi.restoreAllMocks());
@@ -104,32 +99,34 @@ describe('recent documents', () => {
 });
 
 describe('browser mode', () => {
+  const host = browserBridge();
+
   it('has no host, no command-line file and no host window', async () => {
-    expect(hostPresent).toBe(false);
-    expect(await cliFile()).toBeNull();
-    expect(await loadWindow()).toBeNull();
-    await expect(readFile('/x.docx')).rejects.toBeTruthy();
+    expect(host.hostPresent).toBe(false);
+    expect(await host.cliFile()).toBeNull();
+    expect(await host.loadWindow()).toBeNull();
+    await expect(host.readFile('/x.docx')).rejects.toEqual(new Error('Files are opened through the file chooser in a browser.'));
   });
 
   it('keeps the data store in local storage', async () => {
-    expect(await dataRead('recovery.json')).toBeNull();
-    await dataWrite('recovery.json', '{"html":"Zoë"}');
+    expect(await host.dataRead('recovery.json')).toBeNull();
+    await host.dataWrite('recovery.json', '{"html":"Zoë"}');
     expect(localStorage.getItem('wendra.data.recovery.json')).toBe('{"html":"Zoë"}');
-    expect(await dataRead('recovery.json')).toBe('{"html":"Zoë"}');
-    await dataDelete('recovery.json');
-    expect(await dataRead('recovery.json')).toBeNull();
+    expect(await host.dataRead('recovery.json')).toBe('{"html":"Zoë"}');
+    await host.dataDelete('recovery.json');
+    expect(await host.dataRead('recovery.json')).toBeNull();
   });
 
   it('ignores a full or disabled storage', async () => {
     vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
       throw new DOMException('full', 'QuotaExceededError');
     });
-    await expect(dataWrite('recovery.json', 'x')).resolves.toBeUndefined();
+    await expect(host.dataWrite('recovery.json', 'x')).resolves.toBeUndefined();
     expect(() => addRecent('/a.md')).not.toThrow();
     vi.spyOn(Storage.prototype, 'getItem').mockImplementation(() => {
       throw new DOMException('disabled', 'SecurityError');
     });
-    expect(await dataRead('recovery.json')).toBeNull();
+    expect(await host.dataRead('recovery.json')).toBeNull();
   });
 
   it('saves by downloading under the base name, and releases the download later', async () => {
@@ -140,7 +137,7 @@ describe('browser mode', () => {
         clicked.push({ name: this.download, href: this.href });
       });
       const revoke = vi.spyOn(URL, 'revokeObjectURL');
-      await writeFile('C:\\Docs\\Report.docx', new TextEncoder().encode('PK…'));
+      await host.writeFile('C:\\Docs\\Report.docx', new TextEncoder().encode('PK…'));
       expect(clicked).toHaveLength(1);
       expect(clicked[0].name).toBe('Report.docx');
       expect(new TextDecoder().decode(await (await fetch(clicked[0].href)).arrayBuffer())).toBe('PK…');
@@ -154,7 +151,7 @@ describe('browser mode', () => {
   });
 
   it('offers the suggested name for saving without a dialog', async () => {
-    expect(await pickSavePath('Report.docx', [{ name: 'Word Document', extensions: ['docx'] }])).toBe('Report.docx');
+    expect(await host.pickSavePath('Report.docx', [{ name: 'Word Document', extensions: ['docx'] }])).toBe('Report.docx');
   });
 
   it('opens through the file chooser, with the document types', async () => {
@@ -162,7 +159,7 @@ describe('browser mode', () => {
     vi.spyOn(HTMLInputElement.prototype, 'click').mockImplementation(function (this: HTMLInputElement) {
       chooser = this;
     });
-    const picked = pickOpenFile();
+    const picked = host.pickOpenFile();
     expect(chooser?.type).toBe('file');
     expect(chooser?.accept).toBe('.docx,.wendra,.txt,.md,.html,.htm');
     const files = new DataTransfer();
@@ -179,8 +176,224 @@ describe('browser mode', () => {
     vi.spyOn(HTMLInputElement.prototype, 'click').mockImplementation(function (this: HTMLInputElement) {
       chooser = this;
     });
-    const picked = pickOpenFile();
+    const picked = host.pickOpenFile();
     chooser!.dispatchEvent(new Event('cancel'));
     expect(await picked).toBeNull();
+  });
+});
+
+interface Sent {
+  command: string;
+  args: unknown;
+  headers?: Record<string, string>;
+}
+
+/** Stands in for the IPC the host injects: records every request and answers from a table, or fails as the host does. */
+class FakeIpc implements HostIpc {
+  readonly sent: Sent[] = [];
+  readonly handlers = new Map<string, (e: { event: string; payload: unknown }) => void>();
+  readonly answers: Record<string, unknown> = {};
+  /** The host's failure answers: its message as a JSON string. */
+  readonly failures: Record<string, unknown> = {};
+
+  async invoke(command: string, args?: unknown, options?: { headers?: Record<string, string> }): Promise<unknown> {
+    this.sent.push(options ? { command, args, headers: options.headers } : { command, args });
+    if (command in this.failures) throw this.failures[command];
+    return command in this.answers ? this.answers[command] : null;
+  }
+
+  async listen(event: string, handler: (e: { event: string; payload: unknown }) => void): Promise<() => Promise<void>> {
+    const stop = await this.invoke('event.listen', { event });
+    this.handlers.set(event, handler);
+    return async () => {
+      this.handlers.delete(event);
+      await this.invoke('event.unlisten', { event, stop });
+    };
+  }
+}
+
+const bytesOf = (text: string) => new TextEncoder().encode(text);
+const bufferOf = (bytes: Uint8Array | readonly number[]) => new Uint8Array(bytes).buffer;
+
+describe('desktop', () => {
+  let ipc: FakeIpc;
+  let host: HostBridge;
+  beforeEach(() => {
+    ipc = new FakeIpc();
+    host = desktopBridge(ipc);
+  });
+
+  it('is the host', () => {
+    expect(host.hostPresent).toBe(true);
+  });
+
+  it('reads a file with read_file and answers its bytes', async () => {
+    ipc.answers.read_file = bufferOf([0x50, 0x4b, 0, 255]);
+    expect(await host.readFile('/home/zoë/Report.docx')).toEqual(new Uint8Array([0x50, 0x4b, 0, 255]));
+    expect(ipc.sent).toEqual([{ command: 'read_file', args: { path: '/home/zoë/Report.docx' } }]);
+  });
+
+  it.each([
+    ['C:\\Users\\Zoë\\Mon fichier.docx', 'C%3A%5CUsers%5CZo%C3%AB%5CMon%20fichier.docx'],
+    ["/a-b_c.d!e~f*g'h(i)/€ 100%.md", "%2Fa-b_c.d!e~f*g'h(i)%2F%E2%82%AC%20100%25.md"],
+  ])('writes %s as a raw body with the path percent-encoded in a header', async (path, header) => {
+    await host.writeFile(path, bytesOf('PK…'));
+    expect(ipc.sent).toEqual([{ command: 'write_file', args: bytesOf('PK…'), headers: { path: header } }]);
+    expect(ipc.sent[0].args).toBeInstanceOf(Uint8Array);
+  });
+
+  it('stores data as UTF-8 under a name header that is not encoded', async () => {
+    await host.dataWrite('recovery.json', '{"html":"<p>Zoë</p>"}');
+    expect(ipc.sent).toEqual([{ command: 'data_write', args: bytesOf('{"html":"<p>Zoë</p>"}'), headers: { name: 'recovery.json' } }]);
+  });
+
+  it('reads data only when it exists, as UTF-8 without a byte-order mark', async () => {
+    ipc.answers.data_exists = true;
+    ipc.answers.data_read = bufferOf([0xef, 0xbb, 0xbf, ...bytesOf('{"a":"Zoë"}'), 0xff]);
+    expect(await host.dataRead('recovery.json')).toBe('{"a":"Zoë"}\ufffd');
+    expect(ipc.sent).toEqual([
+      { command: 'data_exists', args: { name: 'recovery.json' } },
+      { command: 'data_read', args: { name: 'recovery.json' } },
+    ]);
+  });
+
+  it('reads absent data as null without asking for it', async () => {
+    ipc.answers.data_exists = false;
+    expect(await host.dataRead('recovery.json')).toBeNull();
+    expect(ipc.sent.map((s) => s.command)).toEqual(['data_exists']);
+  });
+
+  it.each(['data_exists', 'data_read'])('reads data as null when %s fails', async (command) => {
+    ipc.answers.data_exists = true;
+    ipc.failures[command] = 'Permission denied (os error 13)';
+    expect(await host.dataRead('recovery.json')).toBeNull();
+  });
+
+  it('deletes data with data_delete and ignores a failure', async () => {
+    await host.dataDelete('recovery.bad.json');
+    ipc.failures.data_delete = 'Is a directory (os error 21)';
+    await expect(host.dataDelete('recovery.json')).resolves.toBeUndefined();
+    expect(ipc.sent).toEqual([
+      { command: 'data_delete', args: { name: 'recovery.bad.json' } },
+      { command: 'data_delete', args: { name: 'recovery.json' } },
+    ]);
+  });
+
+  it.each([
+    ['a path', '/docs/Zoë Letter.DOCX', '/docs/Zoë Letter.DOCX'],
+    ['null', null, null],
+    ['an empty text', '', null],
+  ])('answers the command-line document from cli_file answering %s', async (_, answer, expected) => {
+    ipc.answers.cli_file = answer;
+    expect(await host.cliFile()).toBe(expected);
+    expect(ipc.sent.map((s) => s.command)).toEqual(['cli_file']);
+  });
+
+  it('has no command-line document when cli_file fails', async () => {
+    ipc.failures.cli_file = 'refused';
+    expect(await host.cliFile()).toBeNull();
+  });
+
+  it.each([
+    ['a path', '/docs/a.md', { path: '/docs/a.md' }],
+    ['a record with a path', { path: '/docs/b.md' }, { path: '/docs/b.md' }],
+    ['null', null, null],
+  ])('opens through the native dialog, with the document filters, answering %s', async (_, answer, expected) => {
+    ipc.answers['dialog.open'] = answer;
+    expect(await host.pickOpenFile()).toEqual(expected);
+    expect(ipc.sent).toEqual([{
+      command: 'dialog.open',
+      args: {
+        options: {
+          multiple: false,
+          filters: [
+            { name: 'Documents', extensions: ['docx', 'wendra', 'txt', 'md', 'html', 'htm'] },
+            { name: 'Word Document', extensions: ['docx'] },
+            { name: 'Wendra Document', extensions: ['wendra'] },
+            { name: 'Text and Markdown', extensions: ['txt', 'md'] },
+            { name: 'Web Page', extensions: ['html', 'htm'] },
+          ],
+        },
+      },
+    }]);
+  });
+
+  it.each([
+    ['a path', '/docs/Report.docx', '/docs/Report.docx'],
+    ['null', null, null],
+  ])('saves through the native dialog with the suggested name and filters, answering %s', async (_, answer, expected) => {
+    ipc.answers['dialog.save'] = answer;
+    const filters = [{ name: 'Word Document', extensions: ['docx'] }, { name: 'Markdown', extensions: ['md'] }];
+    expect(await host.pickSavePath('Report.docx', filters)).toBe(expected);
+    expect(ipc.sent).toEqual([{ command: 'dialog.save', args: { options: { defaultPath: 'Report.docx', filters } } }]);
+  });
+
+  it.each([
+    ['readFile', 'read_file', (h: HostBridge) => h.readFile('/nowhere/x.docx')],
+    ['writeFile', 'write_file', (h: HostBridge) => h.writeFile('/nowhere/x.docx', bytesOf('x'))],
+    ['dataWrite', 'data_write', (h: HostBridge) => h.dataWrite('../escape', 'x')],
+    ['pickOpenFile', 'dialog.open', (h: HostBridge) => h.pickOpenFile()],
+    ['pickSavePath', 'dialog.save', (h: HostBridge) => h.pickSavePath('Report.docx', [])],
+  ])('%s fails with an Error carrying the host message of %s unchanged', async (_, command, run) => {
+    ipc.failures[command] = 'No such file or directory (os error 2)';
+    await expect(run(host)).rejects.toEqual(new Error('No such file or directory (os error 2)'));
+  });
+
+  it('passes an Error of the IPC layer through as it is', async () => {
+    const failure = new TypeError('Failed to fetch');
+    ipc.failures.read_file = failure;
+    await expect(host.readFile('/x.docx')).rejects.toBe(failure);
+  });
+
+  describe('window', () => {
+    it('sends the window operations and reads the answers', async () => {
+      const win = (await host.loadWindow())!;
+      ipc.answers['window.is_maximized'] = true;
+      await win.minimize();
+      await win.toggleMaximize();
+      await win.close();
+      await win.setTitle('Report • - Wendra');
+      expect(await win.isMaximized()).toBe(true);
+      await win.destroy();
+      expect(ipc.sent).toEqual([
+        { command: 'window.minimize', args: undefined },
+        { command: 'window.toggle_maximize', args: undefined },
+        { command: 'window.close', args: undefined },
+        { command: 'window.set_title', args: { title: 'Report • - Wendra' } },
+        { command: 'window.is_maximized', args: undefined },
+        { command: 'window.destroy', args: undefined },
+      ]);
+    });
+
+    it('fails with an Error carrying the host message', async () => {
+      ipc.failures['window.set_title'] = 'refused: not the page origin';
+      const win = (await host.loadWindow())!;
+      await expect(win.setTitle('x')).rejects.toEqual(new Error('refused: not the page origin'));
+    });
+
+    it('destroys the window after a close request unless the handler prevents it', async () => {
+      const win = (await host.loadWindow())!;
+      let keepOpen = true;
+      await win.onCloseRequested((event) => {
+        if (keepOpen) event.preventDefault();
+      });
+      const request = () => ipc.handlers.get('close-requested')!({ event: 'close-requested', payload: null });
+      await request();
+      expect(ipc.sent.map((s) => s.command)).toEqual(['event.listen']);
+      keepOpen = false;
+      await request();
+      expect(ipc.sent.map((s) => s.command)).toEqual(['event.listen', 'window.destroy']);
+    });
+
+    it('reports each resize and stops listening on request', async () => {
+      const win = (await host.loadWindow())!;
+      const sizes: { width: number; height: number }[] = [];
+      const stop = await win.onResized((size) => sizes.push(size));
+      ipc.handlers.get('resized')!({ event: 'resized', payload: { width: 1280, height: 820 } });
+      await stop();
+      expect(sizes).toEqual([{ width: 1280, height: 820 }]);
+      expect(ipc.handlers.has('resized')).toBe(false);
+      expect(ipc.sent.map((s) => s.command)).toEqual(['event.listen', 'event.unlisten']);
+    });
   });
 });

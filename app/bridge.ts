@@ -1,7 +1,9 @@
 // The HostBridge: the page's one way to the native host (files, dialogs, the
-// command-line document, the data store) with a fallback for each operation in
-// an ordinary browser, plus the recent-documents list.
-import { hostIpc } from './ipc';
+// command-line document, the data store). Start-up picks one of its two back
+// ends: the desktop program's IPC, or an ordinary browser's file chooser,
+// downloads and local storage. The recent-documents list and the name helpers
+// work the same in both, so they are plain functions.
+import type { HostIpc } from './ipc';
 import type { HostWindow } from './window';
 
 export interface FileFilter {
@@ -18,7 +20,28 @@ export interface RecentEntry {
 /** Inside the host a chosen path; in browser mode the chosen file itself. */
 export type PickedFile = { path: string; file?: undefined } | { file: File; path?: undefined };
 
-export const openFilters: readonly FileFilter[] = [
+/** Everything the page asks of the host. Failures are Errors carrying the host's message. */
+export interface HostBridge {
+  /** True inside the desktop program, false in browser mode. */
+  readonly hostPresent: boolean;
+  /** Null when nothing was chosen. */
+  pickOpenFile(): Promise<PickedFile | null>;
+  /** The chosen path, or null when cancelled. */
+  pickSavePath(defaultPath: string, filters: readonly FileFilter[]): Promise<string | null>;
+  readFile(path: string): Promise<Uint8Array>;
+  writeFile(path: string, bytes: Uint8Array): Promise<void>;
+  /** The document named on the command line, or null; never fails. */
+  cliFile(): Promise<string | null>;
+  dataWrite(name: string, text: string): Promise<void>;
+  /** Null when absent or unreadable; never fails. */
+  dataRead(name: string): Promise<string | null>;
+  /** Never fails. */
+  dataDelete(name: string): Promise<void>;
+  /** The host window's operations, or null in browser mode. */
+  loadWindow(): Promise<HostWindow | null>;
+}
+
+const openFilters: readonly FileFilter[] = [
   { name: 'Documents', extensions: ['docx', 'wendra', 'txt', 'md', 'html', 'htm'] },
   { name: 'Word Document', extensions: ['docx'] },
   { name: 'Wendra Document', extensions: ['wendra'] },
@@ -31,8 +54,6 @@ const RECENT_LIMIT = 12;
 const DATA_PREFIX = 'wendra.data.';
 const DOWNLOAD_RELEASE_MS = 2000;
 
-export const hostPresent: boolean = hostIpc !== null;
-
 export function baseName(path: string): string {
   return path.slice(Math.max(path.lastIndexOf('/'), path.lastIndexOf('\\')) + 1);
 }
@@ -42,6 +63,86 @@ export function extensionOf(path: string): string {
   if (dot < 0 || dot === path.length - 1) return '';
   const rest = path.slice(dot + 1);
   return rest.includes('/') || rest.includes('\\') ? '' : rest.toLowerCase();
+}
+
+// The host rejects with its message as a bare JSON string; the failure boxes show
+// an Error's message, so the text must come through unchanged.
+function asError(reason: unknown): Error {
+  return reason instanceof Error ? reason : new Error(String(reason));
+}
+
+/** The injected IPC with every failure turned into an Error. */
+function rejectingWithErrors(ipc: HostIpc): HostIpc {
+  const guard = <T>(answer: Promise<T>): Promise<T> =>
+    answer.catch((reason: unknown) => {
+      throw asError(reason);
+    });
+  return {
+    invoke: (command, args, options) => guard(ipc.invoke(command, args, options)),
+    listen: async (event, handler) => {
+      const stop = await guard(ipc.listen(event, handler));
+      return () => guard(stop());
+    },
+  };
+}
+
+/** The back end inside the desktop program, over the IPC the host injects into the page. */
+export function desktopBridge(injected: HostIpc): HostBridge {
+  const ipc = rejectingWithErrors(injected);
+  return {
+    hostPresent: true,
+    async pickOpenFile() {
+      const { open } = await import('./dialogs');
+      const answer = await open(ipc, { multiple: false, filters: openFilters });
+      if (typeof answer === 'string') return { path: answer };
+      if (answer && typeof answer === 'object' && typeof (answer as { path?: unknown }).path === 'string') {
+        return { path: (answer as { path: string }).path };
+      }
+      return null;
+    },
+    async pickSavePath(defaultPath, filters) {
+      const { save } = await import('./dialogs');
+      const answer = await save(ipc, { defaultPath, filters });
+      return typeof answer === 'string' ? answer : null;
+    },
+    async readFile(path) {
+      return new Uint8Array((await ipc.invoke('read_file', { path })) as ArrayBuffer);
+    },
+    async writeFile(path, bytes) {
+      await ipc.invoke('write_file', bytes, { headers: { path: encodeURIComponent(path) } });
+    },
+    async cliFile() {
+      try {
+        const answer = await ipc.invoke('cli_file');
+        return typeof answer === 'string' && answer ? answer : null;
+      } catch {
+        return null;
+      }
+    },
+    async dataWrite(name, text) {
+      await ipc.invoke('data_write', new TextEncoder().encode(text), { headers: { name } });
+    },
+    async dataRead(name) {
+      try {
+        if ((await ipc.invoke('data_exists', { name })) !== true) return null;
+        const bytes = await ipc.invoke('data_read', { name });
+        // Invalid sequences become U+FFFD and a leading byte-order mark is dropped.
+        return new TextDecoder('utf-8').decode(bytes as ArrayBuffer);
+      } catch {
+        return null;
+      }
+    },
+    async dataDelete(name) {
+      try {
+        await ipc.invoke('data_delete', { name });
+      } catch {
+        // Nothing to report: a stale entry is harmless.
+      }
+    },
+    async loadWindow() {
+      return (await import('./window')).currentWindow(ipc);
+    },
+  };
 }
 
 function pickInBrowser(): Promise<PickedFile | null> {
@@ -59,87 +160,49 @@ function pickInBrowser(): Promise<PickedFile | null> {
   });
 }
 
-export async function pickOpenFile(): Promise<PickedFile | null> {
-  if (!hostIpc) return pickInBrowser();
-  const { open } = await import('./dialogs');
-  const answer = await open({ multiple: false, filters: openFilters });
-  if (typeof answer === 'string') return { path: answer };
-  if (answer && typeof answer === 'object' && typeof (answer as { path?: unknown }).path === 'string') {
-    return { path: (answer as { path: string }).path };
-  }
-  return null;
-}
-
-export async function pickSavePath(defaultPath: string, filters: readonly FileFilter[]): Promise<string | null> {
-  if (!hostIpc) return defaultPath;
-  const { save } = await import('./dialogs');
-  const answer = await save({ defaultPath, filters });
-  return typeof answer === 'string' ? answer : null;
-}
-
-export async function readFile(path: string): Promise<Uint8Array> {
-  if (!hostIpc) throw 'Files are opened through the file chooser in a browser.';
-  const answer = await hostIpc.invoke('read_file', { path });
-  return new Uint8Array(answer as ArrayBuffer);
-}
-
-export async function writeFile(path: string, bytes: Uint8Array): Promise<void> {
-  if (hostIpc) {
-    await hostIpc.invoke('write_file', bytes, { headers: { path: encodeURIComponent(path) } });
-    return;
-  }
-  const url = URL.createObjectURL(new Blob([bytes as Uint8Array<ArrayBuffer>]));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = baseName(path);
-  link.click();
-  setTimeout(() => URL.revokeObjectURL(url), DOWNLOAD_RELEASE_MS);
-}
-
-export async function cliFile(): Promise<string | null> {
-  if (!hostIpc) return null;
-  try {
-    const answer = await hostIpc.invoke('cli_file');
-    return typeof answer === 'string' && answer ? answer : null;
-  } catch {
-    return null;
-  }
-}
-
-export async function dataWrite(name: string, text: string): Promise<void> {
-  if (hostIpc) {
-    await hostIpc.invoke('data_write', new TextEncoder().encode(text), { headers: { name } });
-    return;
-  }
-  try {
-    localStorage.setItem(DATA_PREFIX + name, text);
-  } catch {
-    // Quota exceeded or storage disabled: the browser keeps nothing.
-  }
-}
-
-export async function dataRead(name: string): Promise<string | null> {
-  try {
-    if (!hostIpc) return localStorage.getItem(DATA_PREFIX + name);
-    if ((await hostIpc.invoke('data_exists', { name })) !== true) return null;
-    const bytes = await hostIpc.invoke('data_read', { name });
-    // Invalid sequences become U+FFFD and a leading byte-order mark is dropped.
-    return new TextDecoder('utf-8').decode(bytes as ArrayBuffer);
-  } catch {
-    return null;
-  }
-}
-
-export async function dataDelete(name: string): Promise<void> {
-  try {
-    if (hostIpc) {
-      await hostIpc.invoke('data_delete', { name });
-    } else {
-      localStorage.removeItem(DATA_PREFIX + name);
-    }
-  } catch {
-    // Nothing to report: a stale entry is harmless.
-  }
+/** The back end in an ordinary browser: the file chooser, downloads and local storage stand in for the host. */
+export function browserBridge(): HostBridge {
+  return {
+    hostPresent: false,
+    pickOpenFile: pickInBrowser,
+    // The browser's download decides where the file goes.
+    pickSavePath: async (defaultPath) => defaultPath,
+    async readFile() {
+      throw new Error('Files are opened through the file chooser in a browser.');
+    },
+    async writeFile(path, bytes) {
+      const url = URL.createObjectURL(new Blob([bytes as Uint8Array<ArrayBuffer>]));
+      const link = document.createElement('a');
+      link.href = url;
+      link.download = baseName(path);
+      link.click();
+      setTimeout(() => URL.revokeObjectURL(url), DOWNLOAD_RELEASE_MS);
+    },
+    cliFile: async () => null,
+    async dataWrite(name, text) {
+      try {
+        localStorage.setItem(DATA_PREFIX + name, text);
+      } catch {
+        // Quota exceeded or storage disabled: the browser keeps nothing.
+      }
+    },
+    async dataRead(name) {
+      try {
+        return localStorage.getItem(DATA_PREFIX + name);
+      } catch {
+        return null;
+      }
+    },
+    async dataDelete(name) {
+      try {
+        localStorage.removeItem(DATA_PREFIX + name);
+      } catch {
+        // Nothing to report: a stale entry is harmless.
+      }
+    },
+    // The browser owns the window.
+    loadWindow: async () => null,
+  };
 }
 
 export function readRecent(): RecentEntry[] {
@@ -179,28 +242,3 @@ export function addRecent(path: string): void {
 export function removeRecent(path: string): void {
   storeRecent(readRecent().filter((e) => e.path !== path));
 }
-
-/** The host window's operations, or null in browser mode. */
-export async function loadWindow(): Promise<HostWindow | null> {
-  if (!hostIpc) return null;
-  return (await import('./window')).currentWindow();
-}
-
-export const HostBridge = {
-  hostPresent,
-  openFilters,
-  pickOpenFile,
-  pickSavePath,
-  readFile,
-  writeFile,
-  cliFile,
-  dataWrite,
-  dataRead,
-  dataDelete,
-  readRecent,
-  addRecent,
-  removeRecent,
-  baseName,
-  extensionOf,
-  loadWindow,
-};

@@ -1,7 +1,6 @@
 // The window chrome: the product mark, the quick access toolbar, the window buttons,
 // and inside the host the close request and the command-line document.
 import type { App } from './app';
-import { cliFile, dataDelete, loadWindow } from './bridge';
 import { appMarkSvg, iconSvg } from './icons';
 import { readSetting } from './settings';
 
@@ -46,7 +45,7 @@ export async function initWindow(app: App): Promise<void> {
   setIcon(close, 'close', 14, 'Close');
   window.addEventListener('resize', () => app.ed.scheduleLayout());
 
-  const win = await loadWindow();
+  const win = await app.host.loadWindow();
   if (!win) {
     // Browser mode: the browser owns the window.
     (document.querySelector('.tb-ctrl') as HTMLElement).hidden = true;
@@ -71,9 +70,9 @@ export async function initWindow(app: App): Promise<void> {
   await win.onCloseRequested(async (event) => {
     event.preventDefault();
     if (!(await app.confirmDiscard())) return;
-    await dataDelete('recovery.json');
+    await app.host.dataDelete('recovery.json');
     await win.destroy();
   });
-  const path = await cliFile();
+  const path = await app.host.cliFile();
   if (path) await app.openPath(path, true);
 }

@@ -1,11 +1,11 @@
 // The host's native open and save dialogs, loaded on demand inside the host only.
-import { requireHost } from './ipc';
 import type { FileFilter } from './bridge';
+import type { HostIpc } from './ipc';
 
-export function open(options: { multiple: boolean; filters: readonly FileFilter[] }): Promise<unknown> {
-  return requireHost().invoke('dialog.open', { options });
+export function open(ipc: HostIpc, options: { multiple: boolean; filters: readonly FileFilter[] }): Promise<unknown> {
+  return ipc.invoke('dialog.open', { options });
 }
 
-export function save(options: { defaultPath: string; filters: readonly FileFilter[] }): Promise<unknown> {
-  return requireHost().invoke('dialog.save', { options });
+export function save(ipc: HostIpc, options: { defaultPath: string; filters: readonly FileFilter[] }): Promise<unknown> {
+  return ipc.invoke('dialog.save', { options });
 }

@@ -75,12 +75,12 @@ export function loadContent(app: App, html: string, page: PageSetup, doc: Docume
   ed.focus();
   ed.caretIn(ed.root.firstChild ?? ed.root, true);
   app.scheduleUi();
-  void bridge.dataDelete('recovery.json');
+  void app.host.dataDelete('recovery.json');
 }
 
 export async function open(app: App): Promise<void> {
   if (!(await confirmDiscard(app))) return;
-  const picked = await bridge.pickOpenFile();
+  const picked = await app.host.pickOpenFile();
   if (!picked) return;
   if (picked.path !== undefined) {
     await openPath(app, picked.path, true);
@@ -99,7 +99,7 @@ export async function openPath(app: App, path: string, alreadyAsked: boolean): P
   for (const name of STAGES) performance.clearMarks(`wendra.open.${name}`);
   stage('start');
   try {
-    const bytes = await bridge.readFile(path);
+    const bytes = await app.host.readFile(path);
     stage('read');
     await openBytes(app, bridge.baseName(path), path, bytes);
     bridge.addRecent(path);
@@ -167,21 +167,21 @@ export function encode(app: App, format: DocFormat): Uint8Array {
 }
 
 export async function save(app: App): Promise<boolean> {
-  if (!app.doc.path || !bridge.hostPresent) return saveAs(app);
+  if (!app.doc.path || !app.host.hostPresent) return saveAs(app);
   return writeTo(app, app.doc.path, app.doc.format);
 }
 
 export async function saveAs(app: App, fixed?: DocFormat): Promise<boolean> {
   const offered: DocFormat = fixed ?? (app.doc.format === 'wendra' || app.doc.format === 'docx' ? app.doc.format : 'docx');
   const filters = fixed ? [FORMAT_FILTERS[fixed]] : [offered, ...FORMAT_ORDER.filter((f) => f !== offered)].map((f) => FORMAT_FILTERS[f]);
-  let path = await bridge.pickSavePath(`${app.doc.name}.${offered}`, filters);
+  let path = await app.host.pickSavePath(`${app.doc.name}.${offered}`, filters);
   if (!path) return false;
   const ext = bridge.extensionOf(path);
   let format: DocFormat = offered;
   if (isFormat(ext)) format = ext;
   else if (ext) path = `${path}.${offered}`;
   const ok = await writeTo(app, path, format);
-  if (ok && bridge.hostPresent) {
+  if (ok && app.host.hostPresent) {
     app.doc.path = path;
     app.doc.format = format;
     app.doc.name = stripExtension(bridge.baseName(path));
@@ -193,24 +193,24 @@ export async function saveAs(app: App, fixed?: DocFormat): Promise<boolean> {
 
 export async function writeTo(app: App, path: string, format: DocFormat): Promise<boolean> {
   try {
-    await bridge.writeFile(path, encode(app, format));
+    await app.host.writeFile(path, encode(app, format));
   } catch (err) {
     await reportFailure(`Could not save ${q(bridge.baseName(path))}.`, err);
     return false;
   }
   app.doc.dirty = false;
   app.dirtySinceAutosave = false;
-  void bridge.dataDelete('recovery.json');
+  void app.host.dataDelete('recovery.json');
   app.updateTitle();
   if (format === 'txt' || format === 'md') toast(`Saved as ${format.toUpperCase()}: formatting such as fonts, colors and pictures is not kept in this format.`);
   return true;
 }
 
 export async function exportAs(app: App, ext: Exclude<DocFormat, 'wendra'>): Promise<void> {
-  const path = await bridge.pickSavePath(`${app.doc.name}.${ext}`, [{ name: ext.toUpperCase(), extensions: [ext] }]);
+  const path = await app.host.pickSavePath(`${app.doc.name}.${ext}`, [{ name: ext.toUpperCase(), extensions: [ext] }]);
   if (!path) return;
   try {
-    await bridge.writeFile(path, encode(app, ext));
+    await app.host.writeFile(path, encode(app, ext));
     toast(`Exported ${bridge.baseName(path)}`);
   } catch (err) {
     await reportFailure('Could not export.', err);

@@ -1,5 +1,5 @@
-// The host's IPC bridge object as the page sees it. Only the host bridge and
-// its on-demand window and dialog modules use it.
+// The host's IPC bridge object as the page sees it. Start-up hands it to the
+// host bridge; only the bridge and its on-demand window and dialog modules use it.
 export interface HostIpc {
   invoke(command: string, args?: unknown, options?: { headers?: Record<string, string> }): Promise<unknown>;
   listen(event: string, handler: (e: { event: string; payload: unknown }) => void): Promise<() => Promise<void>>;
@@ -13,8 +13,3 @@ declare global {
 
 // Fixed when the page loads: the host injects its bridge before any page script.
 export const hostIpc: HostIpc | null = window.__WENDRA_IPC__ ?? null;
-
-export function requireHost(): HostIpc {
-  if (!hostIpc) throw new Error('Wendra is not running inside its desktop program');
-  return hostIpc;
-}

@@ -1,6 +1,6 @@
 // The host window's operations for the window chrome, loaded on demand inside
 // the host only.
-import { requireHost } from './ipc';
+import type { HostIpc } from './ipc';
 
 export interface CloseRequestedEvent {
   preventDefault(): void;
@@ -21,8 +21,7 @@ export interface HostWindow {
   onCloseRequested(handler: (event: CloseRequestedEvent) => void | Promise<void>): Promise<() => Promise<void>>;
 }
 
-export function currentWindow(): HostWindow {
-  const ipc = requireHost();
+export function currentWindow(ipc: HostIpc): HostWindow {
   const call = async (command: string, args?: Record<string, unknown>) => {
     await ipc.invoke(command, args);
   };

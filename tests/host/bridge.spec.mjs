@@ -44,7 +44,7 @@ test('writes and reads back a file whose name has spaces and non-ASCII letters, 
   expect(readdirSync(folder)).toEqual(['Mon fichier €.docx']);
 });
 
-test('host failures reach the caller with the host message', async () => {
+test('host failures reach the caller as Errors with the host message', async () => {
   session = await desktop.launch();
   const missing = join(desktop.home, 'nowhere', 'x.docx');
   const result = await session.evaluate(
@@ -53,7 +53,7 @@ test('host failures reach the caller with the host message', async () => {
        ['read', () => window.wendraHost.readFile(args[0])],
        ['write', () => window.wendraHost.writeFile(args[0], new Uint8Array([1]))],
      ]) {
-       try { await run(); out[name] = 'no failure'; } catch (e) { out[name] = e; }
+       try { await run(); out[name] = 'no failure'; } catch (e) { out[name] = e instanceof Error ? e.message : 'not an Error: ' + e; }
      }
      return out;`,
     missing,
@@ -72,7 +72,7 @@ test('the data store round-trips through the host data folder', async () => {
     await host.dataWrite('recovery.json', '{"html":"<p>Zoë</p>"}');
     const read = await host.dataRead('recovery.json');
     let bad;
-    try { await host.dataWrite('../escape', 'x'); bad = 'written'; } catch (e) { bad = e; }
+    try { await host.dataWrite('../escape', 'x'); bad = 'written'; } catch (e) { bad = e instanceof Error ? e.message : 'not an Error: ' + e; }
     return { before, read, bad };`);
   expect(result).toEqual({ before: null, read: '{"html":"<p>Zoë</p>"}', bad: 'bad name' });
   const entry = join(desktop.env.XDG_DATA_HOME, 'org.wendra.Wendra', 'recovery.json');
