@@ -5,7 +5,7 @@ import { PICTURES_TOO_LARGE } from './files';
 import { dialogOpen } from './kit/dialog';
 import { toast } from './kit/toast';
 import type { BlockKey } from '../editor/blocks';
-import { IMAGE_FILE_MAX, imageFilesOf } from '../editor/typing';
+import { skipsPictures } from '../model/pictures';
 
 type Command = (app: App, e: KeyboardEvent) => void;
 
@@ -38,7 +38,6 @@ const IN_DOCUMENT: Record<string, Command> = {
 
 /** Ctrl+Alt shortcuts for paragraph styles, wherever the focus is. */
 const STYLE_KEYS: Record<string, BlockKey> = { '0': 'p', '1': 'h1', '2': 'h2', '3': 'h3' };
-const PLAIN_PASTE_MS = 500;
 
 export function bindKeys(app: App): void {
   bindPictureWarning(app);
@@ -64,8 +63,7 @@ export function bindKeys(app: App): void {
     }
     if (inDocument && key === 'v' && e.shiftKey) {
       // The engine's own paste follows; the editor inserts it as plain text.
-      app.ed.plainPaste = true;
-      setTimeout(() => { app.ed.plainPaste = false; }, PLAIN_PASTE_MS);
+      app.ed.expectPlainPaste();
       return;
     }
     const command = GLOBAL[key] ?? (inDocument && !e.altKey ? IN_DOCUMENT[key] : undefined);
@@ -76,7 +74,7 @@ export function bindKeys(app: App): void {
 /** The editor skips pictures over its size limit; a paste or a drop of one says so. */
 function bindPictureWarning(app: App): void {
   const warn = (data: DataTransfer | null, kind: 'paste' | 'drop') => {
-    if (data && imageFilesOf(data, kind).some((f) => f.size > IMAGE_FILE_MAX)) toast(PICTURES_TOO_LARGE);
+    if (skipsPictures(data, kind)) toast(PICTURES_TOO_LARGE);
   };
   app.ed.root.addEventListener('paste', (e) => warn(e.clipboardData, 'paste'));
   app.ed.root.addEventListener('drop', (e) => warn(e.dataTransfer, 'drop'));

@@ -1,4 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest';
+import { retag, splitListAt } from './blocks';
 import type { Editor } from './editor';
 import { cases } from '../test-support/edit-cases';
 import { load, makeEditor } from '../test-support/editor';
@@ -131,7 +132,7 @@ describe('retag and splitListAt', () => {
     ed = makeEditor();
     ed.setHtml('<p style="color: red" class="title">a</p>');
     const p = ed.root.firstElementChild as HTMLElement;
-    expect(ed.retag(p, 'p')).toBe(p);
+    expect(retag(p, 'p')).toBe(p);
     expect(ed.getHtml()).toBe('<p style="color: red">a</p>');
   });
 
@@ -140,7 +141,7 @@ describe('retag and splitListAt', () => {
     ed.setHtml('<ul><li>only</li></ul>');
     const p = document.createElement('p');
     p.textContent = 'instead';
-    ed.splitListAt(ed.root.querySelector('li') as HTMLElement, p);
+    splitListAt(ed.root.querySelector('li') as HTMLElement, p);
     expect(ed.getHtml()).toBe('<p>instead</p>');
   });
 });

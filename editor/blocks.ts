@@ -1,8 +1,8 @@
 // Paragraph-level formatting: block kinds, alignment, line height, spacing,
 // indentation, and bulleted and numbered lists.
-import type { Editor } from './editor';
+import type { Editing } from './context';
 import { exec, holdingSelection } from './commands';
-import { appendAll, unwrap } from '../model/dom';
+import { appendAll } from '../model/dom';
 
 export type BlockKey = 'p' | 'title' | 'subtitle' | 'h1' | 'h2' | 'h3' | 'h4' | 'blockquote' | 'pre';
 export type Align = 'left' | 'center' | 'right' | 'justify';
@@ -89,7 +89,7 @@ function paragraphOf(item: HTMLElement): HTMLParagraphElement {
   return p;
 }
 
-export function setBlock(ed: Editor, key: BlockKey): void {
+export function setBlock(ed: Editing, key: BlockKey): void {
   const saved = ed.saveSel();
   ed.edit(() => {
     for (const block of ed.selectedBlocks()) {
@@ -109,7 +109,7 @@ export function setBlock(ed: Editor, key: BlockKey): void {
 }
 
 /** Sets or removes one style property on every text block of the selection. */
-function styleBlocks(ed: Editor, property: string, value: string | null): void {
+function styleBlocks(ed: Editing, property: string, value: string | null): void {
   ed.edit(() => {
     for (const block of ed.selectedBlocks()) {
       if (value === null) block.style.removeProperty(property);
@@ -119,15 +119,15 @@ function styleBlocks(ed: Editor, property: string, value: string | null): void {
   });
 }
 
-export function setAlign(ed: Editor, align: Align): void {
+export function setAlign(ed: Editing, align: Align): void {
   styleBlocks(ed, 'text-align', align === 'left' ? null : align);
 }
 
-export function setLineHeight(ed: Editor, value: number | null): void {
+export function setLineHeight(ed: Editing, value: number | null): void {
   styleBlocks(ed, 'line-height', value === null ? null : String(value));
 }
 
-export function setSpacing(ed: Editor, before: number | null, after: number | null): void {
+export function setSpacing(ed: Editing, before: number | null, after: number | null): void {
   ed.edit(() => {
     for (const block of ed.selectedBlocks()) {
       if (before !== null) block.style.marginTop = `${before}px`;
@@ -137,7 +137,7 @@ export function setSpacing(ed: Editor, before: number | null, after: number | nu
 }
 
 /** The list item holding the start of the selection, when it lies inside the root. */
-function itemAtStart(ed: Editor): HTMLElement | null {
+function itemAtStart(ed: Editing): HTMLElement | null {
   const r = ed.ensureSelection();
   const c = r.startContainer;
   const el = c.nodeType === Node.ELEMENT_NODE ? (c as Element) : c.parentElement;
@@ -147,7 +147,7 @@ function itemAtStart(ed: Editor): HTMLElement | null {
 
 const marginLeft = (el: HTMLElement) => parseFloat(el.style.marginLeft) || 0;
 
-export function indent(ed: Editor): void {
+export function indent(ed: Editing): void {
   const item = itemAtStart(ed);
   if (item) {
     ed.edit(() => holdingSelection(() => sinkItems(ed, item)));
@@ -161,7 +161,7 @@ export function indent(ed: Editor): void {
   });
 }
 
-export function outdent(ed: Editor): void {
+export function outdent(ed: Editing): void {
   const item = itemAtStart(ed);
   const list = item?.parentElement;
   if (item && list?.parentElement === ed.root) {
@@ -193,7 +193,7 @@ export function outdent(ed: Editor): void {
  * sits in the item before it. (The engine's indent command would put it in an empty
  * item of its own.)
  */
-function sinkItems(ed: Editor, start: HTMLElement): void {
+function sinkItems(ed: Editing, start: HTMLElement): void {
   const list = start.parentElement as HTMLElement;
   const items = ed.selectedBlocks().filter((b) => b.parentElement === list);
   for (const item of items.length ? items : [start]) {
@@ -223,24 +223,6 @@ function liftItem(item: HTMLElement): void {
   }
   outer.after(item);
   if (!list.firstElementChild) list.remove();
-}
-
-/** Unwraps the quotes that the engine's indent command puts around lists it cannot nest. */
-export function fixBlockquoteIndent(ed: Editor): void {
-  for (const q of Array.from(ed.root.querySelectorAll<HTMLElement>('blockquote'))) {
-    if ((q.getAttribute('style') ?? '').includes('margin') && q.querySelector('ul, ol')) unwrap(q);
-  }
-}
-
-/** Tidies what the engine's list commands leave behind. */
-export function cleanListSpans(ed: Editor): void {
-  for (const b of Array.from(ed.root.querySelectorAll<HTMLElement>('li > h1, li > h2, li > h3, li > h4, li > p, li > blockquote'))) {
-    unwrap(b);
-  }
-  for (const list of Array.from(ed.root.querySelectorAll<HTMLElement>('p > ul, p > ol, h1 > ul, h1 > ol, h2 > ul, h2 > ol, h3 > ul, h3 > ol'))) {
-    const parent = list.parentElement as HTMLElement;
-    if (parent.childNodes.length === 1) parent.replaceWith(list);
-  }
 }
 
 export type ListKind = 'ul' | 'ol';
@@ -316,7 +298,7 @@ function listInCell(cell: HTMLElement, kind: ListKind): void {
  * selected item change kind as a whole, and a cell's lines become a list in the cell.
  * Gives the items made from code blocks, whose newlines still need to become breaks.
  */
-function makeList(ed: Editor, kind: ListKind): HTMLElement[] {
+function makeList(ed: Editing, kind: ListKind): HTMLElement[] {
   const tag = kind.toUpperCase();
   const code: HTMLElement[] = [];
   let run: HTMLElement | null = null;
@@ -353,7 +335,7 @@ function makeList(ed: Editor, kind: ListKind): HTMLElement[] {
 }
 
 /** Turns the selected items back into paragraphs, nested ones included. */
-function removeList(ed: Editor): void {
+function removeList(ed: Editing): void {
   for (const item of ed.selectedBlocks().filter((b) => b.tagName === 'LI')) {
     while (item.parentElement?.parentElement?.tagName === 'LI') liftItem(item);
     splitListAt(item, paragraphOf(item));
@@ -365,7 +347,7 @@ function removeList(ed: Editor): void {
  * The lists are built here rather than by the engine's list commands, which wrap the
  * moved text in copies of its block style and differ from one engine to the next.
  */
-export function toggleList(ed: Editor, kind: ListKind, marker?: string): void {
+export function toggleList(ed: Editing, kind: ListKind, marker?: string): void {
   const current = ed.state().list;
   if (current === kind && marker === undefined) {
     ed.edit(() => holdingSelection(() => removeList(ed)));

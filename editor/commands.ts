@@ -1,43 +1,27 @@
-// The web view's rich-text editing commands, run on the selection.
-import type { Editor } from './editor';
+// Running the web view's editing commands on the selection as one undo step, and keeping
+// the selection on its nodes across a change of the tree.
+import { childIndex } from '../model/dom';
+import type { Editing } from './context';
+import { queryState, runCommand } from './native';
 import { TOGGLES, toggleOnTree, type Toggle } from './toggles';
 
 /** Commands that must write elements (B, I, U, …) rather than styled spans. */
 const ELEMENT_COMMANDS = new Set(['bold', 'italic', 'underline', 'strikeThrough', 'subscript', 'superscript']);
 
-export function runCommand(name: string, value?: string): boolean {
-  try {
-    return document.execCommand(name, false, value);
-  } catch {
-    return false;
-  }
-}
-
-export function queryState(name: string): boolean {
-  try {
-    return document.queryCommandState(name);
-  } catch {
-    return false;
-  }
-}
-
 /** Runs a web view editing command on the selection as one undo step. */
-export function exec(ed: Editor, name: string, value?: string): void {
-  ed.edit(() => execNow(ed, name, value));
-}
-
-/** `exec` without its own undo step, for use inside other edits. */
-export function execNow(ed: Editor, name: string, value?: string): void {
-  const range = ed.ensureSelection();
-  if (TOGGLES.has(name) && !range.collapsed) {
-    toggleOnTree(ed.root, range, name as Toggle);
-    return;
-  }
-  runCommand('styleWithCSS', String(!ELEMENT_COMMANDS.has(name)));
-  // Subscript and superscript exclude each other.
-  if (name === 'subscript' && queryState('superscript')) runCommand('superscript');
-  if (name === 'superscript' && queryState('subscript')) runCommand('subscript');
-  runCommand(name, value);
+export function exec(ed: Editing, name: string, value?: string): void {
+  ed.edit(() => {
+    const range = ed.ensureSelection();
+    if (TOGGLES.has(name) && !range.collapsed) {
+      toggleOnTree(ed.root, range, name as Toggle);
+      return;
+    }
+    runCommand('styleWithCSS', String(!ELEMENT_COMMANDS.has(name)));
+    // Subscript and superscript exclude each other.
+    if (name === 'subscript' && queryState('superscript')) runCommand('superscript');
+    if (name === 'superscript' && queryState('subscript')) runCommand('subscript');
+    runCommand(name, value);
+  });
 }
 
 /** A boundary point held by a node that survives a move: a text node, or the child it stands before or after. */
@@ -54,7 +38,7 @@ function place(p: HeldPoint): [Node, number] | null {
   if ('node' in p) return p.node.isConnected ? [p.node, p.offset] : null;
   const n = 'before' in p ? p.before : p.after;
   if (!n.isConnected || !n.parentNode) return null;
-  const index = Array.prototype.indexOf.call(n.parentNode.childNodes, n) as number;
+  const index = childIndex(n);
   return [n.parentNode, 'before' in p ? index : index + 1];
 }
 

@@ -1,7 +1,8 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { blockKey } from './core';
-import { posOf } from './positions';
+import { ChangeTracker } from './changes';
 import type { Editor } from './editor';
+import { Positions } from './positions';
 import { load, makeEditor, marked } from '../test-support/editor';
 
 let ed: Editor;
@@ -178,11 +179,12 @@ describe('positions after edits', () => {
     for (const [name, edit] of edits) {
       edit();
       const fresh = ed.root.cloneNode(true) as HTMLElement;
+      const measure = new Positions(fresh, new ChangeTracker(fresh).reader());
       const walker = document.createTreeWalker(ed.root, NodeFilter.SHOW_ALL);
       const copyWalker = document.createTreeWalker(fresh, NodeFilter.SHOW_ALL);
       for (let n = walker.nextNode(), m = copyWalker.nextNode(); n && m; n = walker.nextNode(), m = copyWalker.nextNode()) {
         const length = n.nodeType === Node.TEXT_NODE ? (n as Text).length : n.childNodes.length;
-        for (let o = 0; o <= length; o++) expect(ed.posOf(n, o), `${name}: ${n.nodeName} ${o}`).toBe(posOf(fresh, m, o));
+        for (let o = 0; o <= length; o++) expect(ed.posOf(n, o), `${name}: ${n.nodeName} ${o}`).toBe(measure.posOf(m, o));
       }
     }
   });
@@ -195,5 +197,27 @@ describe('positions after edits', () => {
     expect(ed.nodeAt(end)).toEqual([p, 2]);
     ed.setHtml('<hr><p>y</p>');
     expect(ed.nodeAt(ed.posOf(ed.root, 1))).toEqual([ed.root, 1]);
+  });
+});
+
+describe('destroy', () => {
+  it('stops the layout schedule and every listener, takes the pushes away and the column out of the canvas', async () => {
+    ed = makeEditor();
+    ed.setHtml('<p>a</p>'.repeat(120));
+    ed.layout();
+    expect(ed.pushes.list().length).toBeGreaterThan(0);
+    let heard = 0;
+    ed.onLayout = () => heard++;
+    ed.onSelection = () => heard++;
+    ed.onChange = () => heard++;
+    ed.scheduleLayout(true);
+    const canvas = ed.scroller;
+    ed.destroy();
+    ed.caretIn(ed.root.firstElementChild as Element, true);
+    ed.root.dispatchEvent(new InputEvent('input', { inputType: 'insertText', data: 'x' }));
+    await new Promise((r) => setTimeout(r, 150));
+    expect(heard).toBe(0);
+    expect(document.getAnimations()).toHaveLength(0);
+    expect(canvas.childElementCount).toBe(0);
   });
 });

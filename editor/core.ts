@@ -2,7 +2,7 @@
 // positions (see positions.ts), so they survive replacement of the whole content.
 
 import { TEXT_BLOCK_SELECTOR, isStructural } from '../model/content';
-import { nodeAt, posOf } from './positions';
+import type { Positions } from './positions';
 
 /** [anchor position, focus position]; the anchor may lie after the focus. */
 export type SavedSelection = [number, number];
@@ -15,16 +15,16 @@ export function rangeIn(root: HTMLElement): Range | null {
   return root.contains(r.commonAncestorContainer) ? r : null;
 }
 
-export function saveSelection(root: HTMLElement): SavedSelection | null {
+export function saveSelection(root: HTMLElement, positions: Positions): SavedSelection | null {
   if (!rangeIn(root)) return null;
   const sel = document.getSelection() as Selection;
-  return [posOf(root, sel.anchorNode as Node, sel.anchorOffset), posOf(root, sel.focusNode as Node, sel.focusOffset)];
+  return [positions.posOf(sel.anchorNode as Node, sel.anchorOffset), positions.posOf(sel.focusNode as Node, sel.focusOffset)];
 }
 
-export function restoreSelection(root: HTMLElement, saved: SavedSelection | null): void {
+export function restoreSelection(positions: Positions, saved: SavedSelection | null): void {
   if (!saved) return;
-  const [an, ao] = nodeAt(root, saved[0]);
-  const [fn, fo] = nodeAt(root, saved[1]);
+  const [an, ao] = positions.nodeAt(saved[0]);
+  const [fn, fo] = positions.nodeAt(saved[1]);
   try {
     document.getSelection()?.setBaseAndExtent(an, ao, fn, fo);
   } catch {

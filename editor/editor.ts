@@ -1,47 +1,39 @@
 // The one editor: owns the document tree inside the editable root, its history and
-// its page layout. Operations live in one module per concern; this class holds the
-// state and delegates.
-import type { PageSetup } from '../model/page';
+// its page layout. Operations live in one module per concern, each given a small
+// view of the editor (context.ts); this class holds the state they share, routes the
+// root's events and delegates.
 import { TEXT_BLOCK_SELECTOR } from '../model/content';
+import type { PageSetup } from '../model/page';
 import { parseForeign } from '../model/sanitize';
-import {
-  blockOf, blocksInRange, caretIn, rangeIn, restoreSelection, saveSelection, topOf,
-  type SavedSelection,
-} from './core';
-import {
-  clearHistory, inputKind, popRedo, popUndo, pushCheckpoint, startsStep, type Snapshot,
-} from './history';
 import * as blocks from './blocks';
+import { ChangeTracker, type Changes } from './changes';
 import { exec } from './commands';
+import type { Editing, Steps } from './context';
+import { blockOf, blocksInRange, caretIn, rangeIn, restoreSelection, saveSelection, topOf, type SavedSelection } from './core';
+import {
+  clearHistory, inputKind, popRedo, popUndo, pushCheckpoint, startsStep, type HistoryState, type InputKind, type Snapshot,
+} from './history';
 import * as inline from './inline';
-import * as layout from './layout';
-import * as tables from './tables';
-import * as typing from './typing';
-import { markAllChanged, markChanged } from './paginate';
-import { Pushes } from './pushes';
-import { nodeAt, posOf } from './positions';
+import * as insert from './insert';
+import { caretRect, PageView } from './layout';
 import { Loader } from './loading';
-import { parseInert, patchContent } from './patch';
 import { ensureContent } from './normalise';
+import { Paginator } from './paginate';
+import { parseInert, patchContent } from './patch';
+import { Positions } from './positions';
+import { Pushes } from './pushes';
 import { formatState, type FormatState } from './state';
+import * as tables from './tables';
+import { Typing } from './typing';
 
-export class Editor {
-  page: PageSetup;
-  zoom = 1;
-  pageCount = 1;
-  undoStack: Snapshot[] = [];
-  redoStack: Snapshot[] = [];
-  undoBytes = 0;
-  lastTypeTime = 0;
-  /** The user's last key or input, as `performance.now()`. */
-  private lastInputAt = 0;
-  lastInputType = '';
-  layoutTimer = 0;
-  selImg: HTMLImageElement | null = null;
-  lastPageSig = '';
-  lastSel: SavedSelection | null = null;
+/** Ctrl+wheel multiplies or divides the zoom by this. */
+const WHEEL_ZOOM_STEP = 1.1;
+/** A press this close above the bottom margin's top still counts as below the text. */
+const BELOW_TEXT_SLACK = 4;
+
+export class Editor implements Editing, Steps {
+  /** Typed prefixes ("- ", "1. ", "## ") turn into lists and headings. */
   autoFormat = true;
-  plainPaste = false;
   onChange: () => void = () => {};
   onSelection: () => void = () => {};
   onLayout: () => void = () => {};
@@ -54,11 +46,27 @@ export class Editor {
   readonly imgBox: HTMLDivElement;
   /** The space pagination adds above blocks, outside the content. */
   readonly pushes = new Pushes();
-  /** Puts a long document in a part at a time. */
+
+  private readonly history: HistoryState = { undoStack: [], redoStack: [], undoBytes: 0 };
+  /** When native typing last took or joined an undo step (`Date.now()`), and its kind. */
+  private lastTypeTime = 0;
+  private lastInputType: InputKind = '';
+  /** The selection as it was when the root last held it. */
+  private lastSel: SavedSelection | null = null;
+  /** How many `edit` frames are running: nested ones join the outer step. */
+  private editDepth = 0;
+  /** The user's last key, as `performance.now()`. */
+  private lastInputAt = 0;
+  private readonly tracker: ChangeTracker;
+  private readonly normalised: Changes;
+  private readonly positions: Positions;
+  private readonly view: PageView;
+  private readonly typing: Typing;
   private readonly loader: Loader;
+  /** Ends every listener the editor added. */
+  private readonly listening = new AbortController();
 
   constructor(canvas: HTMLElement, page: PageSetup) {
-    this.page = page;
     this.scroller = canvas;
     this.sizer = div('sizer');
     this.host = div('host');
@@ -74,6 +82,25 @@ export class Editor {
     for (const corner of ['se', 'sw', 'ne', 'nw']) this.imgBox.append(div('', `h ${corner}`));
     this.imgBox.append(div('', 'img-size'));
     this.host.append(this.pagesLayer, this.root, this.imgBox);
+    this.sizer.append(this.host);
+    this.scroller.append(this.sizer);
+
+    this.tracker = new ChangeTracker(this.root);
+    this.normalised = this.tracker.reader();
+    this.positions = new Positions(this.root, this.tracker.reader());
+    const paginator = new Paginator(this.root, this.tracker.reader(), this.pushes);
+    this.view = new PageView({
+      root: this.root,
+      range: () => this.range(),
+      focus: () => this.focus(),
+      caretIn: (el, atStart) => this.caretIn(el, atStart),
+      edit: (action) => this.edit(action),
+      checkpoint: () => this.checkpoint(),
+      changed: () => this.changed(),
+      endTyping: () => this.endTyping(),
+      laidOut: () => this.onLayout(),
+    }, this, paginator, page);
+    this.typing = new Typing(this);
     this.loader = new Loader({
       root: this.root,
       added: (edge) => {
@@ -83,16 +110,23 @@ export class Editor {
       settle: () => this.layout(),
       lastInput: () => this.lastInputAt,
     });
-    this.sizer.append(this.host);
-    this.scroller.append(this.sizer);
     try {
       document.execCommand('defaultParagraphSeparator', false, 'p');
     } catch {
       // Older engines lack the command; their default separator is normalised afterwards.
     }
-    this.bind();
+    this.bind(paginator);
     this.setHtml('');
-    this.applyPage();
+    this.view.applyPage();
+  }
+
+  /** Stops everything the editor runs and takes its column out of the canvas. */
+  destroy(): void {
+    this.listening.abort();
+    this.tracker.disconnect();
+    this.loader.cancel();
+    this.view.destroy();
+    this.sizer.remove();
   }
 
   // Content
@@ -125,8 +159,8 @@ export class Editor {
     return this.root;
   }
 
-  ensureContent(): void {
-    ensureContent(this.root, !this.loader.loading);
+  private ensureContent(): void {
+    ensureContent(this.root, { complete: !this.loader.loading, changes: this.normalised });
   }
 
   // Focus and selection
@@ -166,19 +200,19 @@ export class Editor {
   }
 
   posOf(node: Node, offset: number): number {
-    return posOf(this.root, node, offset);
+    return this.positions.posOf(node, offset);
   }
 
   nodeAt(position: number): [Node, number] {
-    return nodeAt(this.root, position);
+    return this.positions.nodeAt(position);
   }
 
   saveSel(): SavedSelection | null {
-    return saveSelection(this.root);
+    return saveSelection(this.root, this.positions);
   }
 
   restoreSel(saved: SavedSelection | null): void {
-    restoreSelection(this.root, saved);
+    restoreSelection(this.positions, saved);
   }
 
   selectedBlocks(): HTMLElement[] {
@@ -195,54 +229,68 @@ export class Editor {
 
   // History
 
+  /** The whole document and the selection, as an undo step holds them. */
   snapshot(): Snapshot {
     return { html: this.root.innerHTML + this.loader.pendingHtml(), sel: this.saveSel() };
   }
 
   checkpoint(): void {
-    pushCheckpoint(this, this.snapshot());
+    pushCheckpoint(this.history, this.snapshot());
   }
 
   canUndo(): boolean {
-    return this.undoStack.length > 0;
+    return this.history.undoStack.length > 0;
   }
 
   canRedo(): boolean {
-    return this.redoStack.length > 0;
+    return this.history.redoStack.length > 0;
   }
 
   undo(): void {
-    const entry = popUndo(this, this.snapshot());
+    const entry = popUndo(this.history, this.snapshot());
     if (entry) this.apply(entry);
   }
 
   redo(): void {
-    const entry = popRedo(this, this.snapshot());
+    const entry = popRedo(this.history, this.snapshot());
     if (entry) this.apply(entry);
   }
 
-  apply(snap: Snapshot): void {
+  private apply(snap: Snapshot): void {
     // A snapshot holds the whole document, including any part still to go in.
     this.loader.cancel();
     patchContent(this.root, snap.html);
     this.focus();
     this.restoreSel(snap.sel);
-    this.lastTypeTime = 0;
+    this.endTyping();
     this.changed();
     this.caretIntoView();
   }
 
   clearHistory(): void {
-    clearHistory(this);
+    clearHistory(this.history);
   }
 
-  /** The frame of every programmatic change: one undo step, then normalise, lay out, report. */
+  /** The frame of every programmatic change: one undo step, then normalise, lay out, report. An edit inside another joins its step. */
   edit(action: () => void): void {
+    if (this.editDepth) {
+      action();
+      return;
+    }
     this.focus();
     this.checkpoint();
-    action();
-    this.lastTypeTime = 0;
+    this.editDepth++;
+    try {
+      action();
+    } finally {
+      this.editDepth--;
+    }
+    this.endTyping();
     this.changed();
+  }
+
+  endTyping(): void {
+    this.lastTypeTime = 0;
   }
 
   changed(): void {
@@ -257,24 +305,22 @@ export class Editor {
 
   // Typing and insertion
 
-  atEndOf(block: Element, range: Range): boolean { return typing.atEndOf(block, range); }
-  autoformat(): void { typing.autoformat(this); }
-  insertImageFiles(files: readonly File[]): Promise<void> { return typing.insertImageFiles(this, files); }
-  insertImage(src: string): Promise<void> { return typing.insertImage(this, src); }
-  insertHtml(html: string, sanitize = true): void { typing.insertHtml(this, html, sanitize); }
-  insertText(text: string): void { typing.insertText(this, text); }
-  insertBlocks(html: string): void { typing.insertBlocks(this, html); }
-  insertBlocksNow(html: string): void { typing.insertBlocksNow(this, html); }
-  insertPageBreak(): void { typing.insertPageBreak(this); }
-  insertRule(): void { typing.insertRule(this); }
-  insertLink(address: string, text: string): void { typing.insertLink(this, address, text); }
-  linkAt(): HTMLAnchorElement | null { return typing.linkAt(this); }
-  removeLink(): void { typing.removeLink(this); }
+  /** The engine's paste that follows soon inserts plain text (Ctrl+Shift+V). */
+  expectPlainPaste(): void { this.typing.expectPlainPaste(); }
+  insertImageFiles(files: readonly File[]): Promise<void> { return insert.insertImageFiles(this, files); }
+  insertImage(src: string): Promise<void> { return insert.insertImage(this, src); }
+  insertHtml(html: string, sanitize = true): void { insert.insertHtml(this, html, sanitize); }
+  insertText(text: string): void { insert.insertText(this, text); }
+  insertBlocks(html: string): void { insert.insertBlocks(this, html); }
+  insertPageBreak(): void { insert.insertPageBreak(this); }
+  insertRule(): void { insert.insertRule(this); }
+  insertLink(address: string, text: string): void { insert.insertLink(this, address, text); }
+  linkAt(): HTMLAnchorElement | null { return insert.linkAt(this); }
+  removeLink(): void { insert.removeLink(this); }
 
   // Inline formatting
 
   exec(name: string, value?: string): void { exec(this, name, value); }
-  styleSelection(property: 'font-family' | 'font-size', value: string): void { inline.styleSelection(this, property, value); }
   setFontSize(pt: number): void { inline.setFontSize(this, pt); }
   setFont(family: string): void { inline.setFont(this, family); }
   growFont(direction: number): void { inline.growFont(this, direction); }
@@ -287,87 +333,84 @@ export class Editor {
 
   // Block formatting and lists
 
-  retag(el: HTMLElement, key: blocks.BlockKey): HTMLElement { return blocks.retag(el, key); }
   setBlock(key: blocks.BlockKey): void { blocks.setBlock(this, key); }
-  splitListAt(item: HTMLElement, replacement: HTMLElement): void { blocks.splitListAt(item, replacement); }
   setAlign(align: blocks.Align): void { blocks.setAlign(this, align); }
   setLineHeight(value: number | null): void { blocks.setLineHeight(this, value); }
   setSpacing(before: number | null, after: number | null): void { blocks.setSpacing(this, before, after); }
   indent(): void { blocks.indent(this); }
   outdent(): void { blocks.outdent(this); }
-  fixBlockquoteIndent(): void { blocks.fixBlockquoteIndent(this); }
-  toggleList(kind: 'ul' | 'ol', marker?: string): void { blocks.toggleList(this, kind, marker); }
-  cleanListSpans(): void { blocks.cleanListSpans(this); }
+  toggleList(kind: blocks.ListKind, marker?: string): void { blocks.toggleList(this, kind, marker); }
 
   // Tables
 
   insertTable(rows: number, cols: number): void { tables.insertTable(this, rows, cols); }
   cell(): HTMLTableCellElement | null { return tables.cell(this); }
   moveCell(from: HTMLTableCellElement | null, step: 1 | -1): void { tables.moveCell(this, step, from); }
-  colIndex(c: HTMLTableCellElement): number { return tables.colIndex(c); }
   tableOp(op: tables.TableOp): void { tables.tableOp(this, op); }
-  removeTable(table: HTMLTableElement): void { tables.removeTable(this, table); }
   setCellShading(color: string | null): void { tables.setCellShading(this, color); }
 
   // Layout, zoom, caret tracking and the picture box
 
-  setPage(page: PageSetup): void { layout.setPage(this, page); }
-  applyPage(): void { layout.applyPage(this); }
-  setZoom(factor: number): void { layout.setZoom(this, factor); }
-  fitWidth(): void { layout.fitWidth(this); }
-  sizeSizer(): void { layout.sizeSizer(this); }
-  scheduleLayout(immediate = false): void { layout.scheduleLayout(this, immediate); }
-  layout(): void { layout.layout(this); }
-  drawPages(): void { layout.drawPages(this); }
-  caretPage(): number { return layout.caretPage(this); }
-  caretRect(range: Range): DOMRect | null { return layout.caretRect(range); }
-  caretIntoView(): void { layout.caretIntoView(this); }
-  scrollToPage(n: number): void { layout.scrollToPage(this, n); }
-  scrollToEl(el: HTMLElement): void { layout.scrollToEl(this, el); }
-  showImgBox(img: HTMLImageElement): void { layout.showImgBox(this, img); }
-  hideImgBox(): void { layout.hideImgBox(this); }
-  selectedImage(): HTMLImageElement | null { return layout.selectedImage(this); }
-  placeImgBox(): void { layout.placeImgBox(this); }
-  setImageWidth(img: HTMLImageElement, width: number): void { layout.setImageWidth(this, img, width); }
+  get page(): PageSetup { return this.view.page; }
+  get zoom(): number { return this.view.zoom; }
+  get pageCount(): number { return this.view.pageCount; }
+  setPage(page: PageSetup): void { this.view.setPage(page); }
+  setZoom(factor: number): void { this.view.setZoom(factor); }
+  fitWidth(): void { this.view.fitWidth(); }
+  scheduleLayout(immediate = false): void { this.view.scheduleLayout(immediate); }
+  layout(): void { this.view.layout(); }
+  drawPages(): void { this.view.drawPages(); }
+  caretPage(): number { return this.view.caretPage(); }
+  caretRect(range: Range): DOMRect | null { return caretRect(range); }
+  caretIntoView(): void { this.view.caretIntoView(); }
+  scrollToPage(n: number): void { this.view.scrollToPage(n); }
+  scrollToEl(el: HTMLElement): void { this.view.scrollToEl(el); }
+  hideImgBox(): void { this.view.hideImgBox(); }
+  selectedImage(): HTMLImageElement | null { return this.view.selectedImage(); }
+  setImageWidth(img: HTMLImageElement, width: number): void { this.view.setImageWidth(img, width); }
 
   // Events
 
-  private bind(): void {
+  private bind(paginator: Paginator): void {
     const root = this.root;
-    root.addEventListener('beforeinput', (e) => this.onBeforeInput(e));
-    root.addEventListener('input', (e) => this.onInput(e as InputEvent));
-    root.addEventListener('paste', (e) => typing.onPaste(this, e));
-    root.addEventListener('load', (e) => {
-      markChanged(this, e.target as Node);
+    const signal = this.listening.signal;
+    const on = <K extends keyof HTMLElementEventMap>(target: HTMLElement, type: K, handler: (e: HTMLElementEventMap[K]) => void, capture = false) =>
+      target.addEventListener(type, handler, { signal, capture });
+    on(root, 'beforeinput', (e) => this.onBeforeInput(e));
+    on(root, 'input', (e) => this.onInput(e as InputEvent));
+    on(root, 'paste', (e) => this.typing.onPaste(e));
+    on(root, 'load', (e) => {
+      paginator.touch(e.target as Node);
       this.scheduleLayout();
     }, true);
     document.fonts?.ready.then(() => {
-      markAllChanged(this);
+      if (signal.aborted) return;
+      paginator.measureAll();
       this.scheduleLayout(true);
     });
-    root.addEventListener('drop', (e) => typing.onDrop(this, e));
-    root.addEventListener('dragstart', typing.onDragStart);
-    root.addEventListener('dragend', typing.onDragEnd);
-    root.addEventListener('keydown', (e) => {
+    on(root, 'drop', (e) => this.typing.onDrop(e));
+    on(root, 'dragstart', () => this.typing.onDragStart());
+    on(root, 'dragend', () => this.typing.onDragEnd());
+    on(root, 'keydown', (e) => {
       this.lastInputAt = performance.now();
-      typing.onKey(this, e);
+      this.typing.onKey(e);
     });
-    root.addEventListener('click', (e) => this.onClick(e));
-    root.addEventListener('blur', () => {
+    on(root, 'click', (e) => this.onClick(e));
+    on(root, 'blur', () => {
       if (this.range()) this.lastSel = this.saveSel();
     });
     document.addEventListener('selectionchange', () => {
       if (!this.range()) return;
       this.lastSel = this.saveSel();
       this.onSelection();
-    });
+    }, { signal });
     this.scroller.addEventListener('wheel', (e) => {
       if (!e.ctrlKey) return;
       e.preventDefault();
-      this.setZoom(e.deltaY < 0 ? this.zoom * 1.1 : this.zoom / 1.1);
-    }, { passive: false });
-    this.scroller.addEventListener('mousedown', (e) => this.onCanvasPress(e));
-    this.imgBox.addEventListener('mousedown', (e) => layout.startImageDrag(this, e));
+      this.setZoom(e.deltaY < 0 ? this.zoom * WHEEL_ZOOM_STEP : this.zoom / WHEEL_ZOOM_STEP);
+    }, { passive: false, signal });
+    on(this.scroller, 'mousedown', (e) => this.onCanvasPress(e));
+    on(this.imgBox, 'mousedown', (e) => this.view.startImageDrag(e));
   }
 
   private onBeforeInput(e: InputEvent): void {
@@ -377,7 +420,7 @@ export class Editor {
       else this.redo();
       return;
     }
-    typing.beforeNativeInput(this, e);
+    this.typing.beforeNativeInput(e);
     const kind = inputKind(e.inputType);
     const now = Date.now();
     if (startsStep(kind, now, this.lastTypeTime, this.lastInputType)) this.checkpoint();
@@ -387,14 +430,14 @@ export class Editor {
 
   private onInput(e: InputEvent): void {
     this.hideImgBox();
-    typing.afterNativeInput(this);
-    if (e.inputType === 'insertText' && e.data?.endsWith(' ') && this.autoFormat) queueMicrotask(() => this.autoformat());
+    this.typing.afterNativeInput();
+    if (e.inputType === 'insertText' && e.data?.endsWith(' ') && this.autoFormat) queueMicrotask(() => this.typing.autoformat());
     this.changed();
   }
 
   private onClick(e: MouseEvent): void {
     const target = e.target as Element;
-    if (target instanceof HTMLImageElement) this.showImgBox(target);
+    if (target instanceof HTMLImageElement) this.view.showImgBox(target);
     else this.hideImgBox();
     const link = target.closest?.('a');
     if (!link || !this.root.contains(link) || !(e.ctrlKey || e.metaKey)) return;
@@ -411,7 +454,7 @@ export class Editor {
     if (t !== this.scroller && t !== this.sizer && t !== this.host && !this.pagesLayer.contains(t)) return;
     e.preventDefault();
     this.focus();
-    const bottom = this.root.getBoundingClientRect().bottom - this.page.mb * this.zoom - 4;
+    const bottom = this.root.getBoundingClientRect().bottom - this.page.mb * this.zoom - BELOW_TEXT_SLACK;
     if (e.clientY > bottom) this.caretIn(this.root.lastElementChild ?? this.root, false);
   }
 }

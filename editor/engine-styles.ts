@@ -7,6 +7,7 @@
 import { TEXT_BLOCK_SELECTOR } from '../model/content';
 import { unwrap } from '../model/dom';
 import { holdingSelection } from './commands';
+import type { Selected } from './context';
 
 /** The character properties that a block's style gives its text. */
 const BLOCK_TEXT_PROPS = ['color', 'font-family', 'font-size', 'font-weight', 'font-style'] as const;
@@ -44,4 +45,36 @@ export function dropCopiedStyles(block: Element, note: StyleNote): void {
     if (el.tagName === 'SPAN' && !el.attributes.length) emptied.push(el);
   }
   holdingSelection(() => emptied.forEach(unwrap));
+}
+
+/** The text block next to a block in document order. */
+function adjacentBlock(root: HTMLElement, block: HTMLElement, forward: boolean): HTMLElement | null {
+  const walker = document.createTreeWalker(root, NodeFilter.SHOW_ELEMENT, {
+    acceptNode: (n) => ((n as Element).matches(TEXT_BLOCK_SELECTOR) ? NodeFilter.FILTER_ACCEPT : NodeFilter.FILTER_SKIP),
+  });
+  walker.currentNode = block;
+  return (forward ? walker.nextNode() : walker.previousNode()) as HTMLElement | null;
+}
+
+/** Notes the blocks that a deletion or a replaced selection may join; none when it joins nothing. */
+export function noteJoin(sel: Selected, range: Range, inputType: string): StyleNote | null {
+  if (range.collapsed && !inputType.startsWith('delete')) return null;
+  const first = sel.blockOf(range.startContainer);
+  const last = sel.blockOf(range.endContainer);
+  if (!first || !last) return null;
+  const blocks = new Set([first, last]);
+  if (range.collapsed) {
+    const next = adjacentBlock(sel.root, first, !/Backward/.test(inputType));
+    if (next) blocks.add(next);
+  } else if (first === last) {
+    return null;
+  }
+  return noteStyles(sel.root, blocks);
+}
+
+/** Takes back what the engine copied into the block at the caret. */
+export function finishNote(sel: Selected, note: StyleNote): void {
+  const r = sel.range();
+  const block = r && sel.blockOf(r.startContainer);
+  if (block) dropCopiedStyles(block, note);
 }

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import type { Editor } from './editor';
-import { HISTORY_MAX_STEPS, HISTORY_MAX_UNITS } from './history';
+import { HISTORY_MAX_STEPS, HISTORY_MAX_UNITS, popUndo, pushCheckpoint, type HistoryState } from './history';
 import { load, makeEditor, marked } from '../test-support/editor';
 
 let ed: Editor;
@@ -36,43 +36,13 @@ describe('undo history', () => {
     ed.checkpoint();
     load(ed, '<p>a|bc</p>');
     ed.checkpoint();
-    expect(ed.undoStack).toHaveLength(1);
-    expect(ed.undoStack[0].sel).toEqual([2, 2]);
     expect(ed.canRedo()).toBe(false);
-  });
-
-  it('drops entries equal to the current content and changes nothing else', () => {
-    ed = makeEditor();
-    load(ed, '<p>same|</p>');
-    ed.checkpoint();
-    ed.checkpoint();
-    ed.redoStack.push({ html: '<p>kept</p>', sel: null });
+    change('<p>y</p>');
     ed.undo();
-    expect(ed.undoStack).toHaveLength(0);
-    expect(ed.undoBytes).toBe(0);
-    expect(ed.getHtml()).toBe('<p>same</p>');
-    expect(ed.redoStack).toEqual([{ html: '<p>kept</p>', sel: null }]);
-  });
-
-  it('keeps at most 300 steps and counts their code units', () => {
-    ed = makeEditor();
-    for (let i = 0; i <= HISTORY_MAX_STEPS; i++) change(`<p>${i}</p>`);
-    expect(ed.undoStack).toHaveLength(HISTORY_MAX_STEPS);
-    expect(ed.undoStack[0].html).toBe('<p>0</p>');
-    expect(ed.undoBytes).toBe(ed.undoStack.reduce((n, s) => n + s.html.length, 0));
-  });
-
-  it('keeps a single step larger than the unit limit but drops older ones for it', () => {
-    ed = makeEditor();
-    ed.undoStack.push({ html: 'old', sel: null });
-    ed.undoBytes = 3;
-    ed.checkpoint();
-    const huge = 'x'.repeat(HISTORY_MAX_UNITS + 1);
-    // Push through the same path with a snapshot whose html is over the limit.
-    ed.snapshot = () => ({ html: huge, sel: null });
-    ed.checkpoint();
-    expect(ed.undoStack.map((s) => s.html.length)).toEqual([huge.length]);
-    expect(ed.undoBytes).toBe(huge.length);
+    expect(marked(ed)).toBe('<p>a|bc</p>');
+    ed.undo();
+    expect(marked(ed)).toBe('<p>a|bc</p>');
+    expect(ed.canUndo()).toBe(false);
   });
 
   it('an action that fails keeps its checkpoint and reports no change', () => {
@@ -80,10 +50,24 @@ describe('undo history', () => {
     let changes = 0;
     ed.onChange = () => changes++;
     expect(() => ed.edit(() => { throw new Error('boom'); })).toThrow('boom');
-    expect(ed.undoStack).toHaveLength(1);
+    expect(ed.canUndo()).toBe(true);
     expect(changes).toBe(0);
   });
 
+  it('an edit inside another joins its step', () => {
+    ed = makeEditor();
+    load(ed, '<p>a|</p>');
+    let changes = 0;
+    ed.onChange = () => changes++;
+    ed.edit(() => {
+      ed.root.innerHTML = '<p>ab</p>';
+      ed.edit(() => { ed.root.innerHTML = '<p>abc</p>'; });
+    });
+    expect(changes).toBe(1);
+    ed.undo();
+    expect(marked(ed)).toBe('<p>a|</p>');
+    expect(ed.canUndo()).toBe(false);
+  });
   it('reports every change, undo and redo to the owner', () => {
     ed = makeEditor();
     let changes = 0;
@@ -93,4 +77,35 @@ describe('undo history', () => {
     ed.redo();
     expect(changes).toBe(3);
   });
+});
+
+describe('the history record', () => {
+  const snap = (html: string) => ({ html, sel: null });
+  const fresh = (): HistoryState => ({ undoStack: [], redoStack: [], undoBytes: 0 });
+
+  it('drops entries equal to the current content and changes nothing else', () => {
+    const h = fresh();
+    pushCheckpoint(h, snap('<p>same</p>'));
+    h.redoStack.push(snap('<p>kept</p>'));
+    expect(popUndo(h, snap('<p>same</p>'))).toBeNull();
+    expect(h).toEqual({ undoStack: [], redoStack: [snap('<p>kept</p>')], undoBytes: 0 });
+  });
+
+  it('keeps at most 300 steps and counts their code units', () => {
+    const h = fresh();
+    for (let i = 0; i <= HISTORY_MAX_STEPS; i++) pushCheckpoint(h, snap(`<p>${i}</p>`));
+    expect(h.undoStack).toHaveLength(HISTORY_MAX_STEPS);
+    expect(h.undoStack[0].html).toBe('<p>1</p>');
+    expect(h.undoBytes).toBe(h.undoStack.reduce((n, s) => n + s.html.length, 0));
+  });
+
+  it('keeps a single step larger than the unit limit but drops older ones for it', () => {
+    const h = fresh();
+    pushCheckpoint(h, snap('old'));
+    const huge = 'x'.repeat(HISTORY_MAX_UNITS + 1);
+    pushCheckpoint(h, snap(huge));
+    expect(h.undoStack.map((s) => s.html.length)).toEqual([huge.length]);
+    expect(h.undoBytes).toBe(huge.length);
+  });
+
 });

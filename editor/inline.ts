@@ -1,9 +1,10 @@
 // Character formatting of the selection: the toggles, font family and size, colours,
 // case changes, the format painter's copy and paste, and clearing.
 import { appendAll, unwrap } from '../model/dom';
-import type { Editor } from './editor';
+import type { Editing } from './context';
 import { retag } from './blocks';
-import { exec, runCommand } from './commands';
+import { exec } from './commands';
+import { runCommand } from './native';
 
 /** The size ladder in points, also offered by the ribbon. */
 export const FONT_SIZES: readonly number[] = [8, 9, 10, 10.5, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72];
@@ -25,7 +26,7 @@ export interface CopiedFormat {
 }
 
 /** Applies one inline style property to the selection, leaving plain styled spans. */
-export function styleSelection(ed: Editor, property: 'font-family' | 'font-size', value: string): void {
+export function styleSelection(ed: Editing, property: 'font-family' | 'font-size', value: string): void {
   ed.edit(() => {
     const range = ed.ensureSelection();
     if (range.collapsed) {
@@ -76,12 +77,12 @@ export function styleSelection(ed: Editor, property: 'font-family' | 'font-size'
   });
 }
 
-export function setFontSize(ed: Editor, pt: number): void {
+export function setFontSize(ed: Editing, pt: number): void {
   const size = Math.min(1638, Math.max(1, Math.round(pt * 2) / 2));
   styleSelection(ed, 'font-size', `${size}pt`);
 }
 
-export function setFont(ed: Editor, family: string): void {
+export function setFont(ed: Editing, family: string): void {
   styleSelection(ed, 'font-family', /\s/.test(family) ? `'${family}'` : family);
 }
 
@@ -95,15 +96,15 @@ export function nextSize(current: number, direction: number): number {
   return down ?? Math.max(1, current - 1);
 }
 
-export function growFont(ed: Editor, direction: number): void {
+export function growFont(ed: Editing, direction: number): void {
   setFontSize(ed, nextSize(ed.state().size, direction));
 }
 
-export function setColor(ed: Editor, color: string | null): void {
+export function setColor(ed: Editing, color: string | null): void {
   exec(ed, 'foreColor', color ?? DOC_TEXT_COLOR);
 }
 
-export function setHighlight(ed: Editor, color: string | null): void {
+export function setHighlight(ed: Editing, color: string | null): void {
   exec(ed, 'hiliteColor', color ?? 'transparent');
 }
 
@@ -134,7 +135,7 @@ export function recase(text: string, mode: CaseMode, flags: { sentence: boolean;
   return out;
 }
 
-export function changeCase(ed: Editor, mode: CaseMode): void {
+export function changeCase(ed: Editing, mode: CaseMode): void {
   const range = ed.range();
   if (!range || range.collapsed) return;
   const saved = ed.saveSel();
@@ -160,14 +161,14 @@ export function changeCase(ed: Editor, mode: CaseMode): void {
 }
 
 /** The element the caret is in: the start container, or its parent when that is text. */
-function caretElement(ed: Editor): HTMLElement | null {
+function caretElement(ed: Editing): HTMLElement | null {
   const r = ed.range();
   if (!r) return null;
   const c = r.startContainer;
   return c.nodeType === Node.ELEMENT_NODE ? (c as HTMLElement) : c.parentElement;
 }
 
-export function copyFormat(ed: Editor): CopiedFormat {
+export function copyFormat(ed: Editing): CopiedFormat {
   const st = ed.state();
   const el = caretElement(ed);
   let bg: string | null = null;
@@ -185,7 +186,7 @@ export function copyFormat(ed: Editor): CopiedFormat {
   };
 }
 
-export function pasteFormat(ed: Editor, format: CopiedFormat): void {
+export function pasteFormat(ed: Editing, format: CopiedFormat): void {
   const r = ed.range();
   if (!r || r.collapsed) return;
   ed.edit(() => {
@@ -203,7 +204,7 @@ export function pasteFormat(ed: Editor, format: CopiedFormat): void {
   setFontSize(ed, format.size);
 }
 
-export function clearFormatting(ed: Editor): void {
+export function clearFormatting(ed: Editing): void {
   ed.edit(() => {
     ed.ensureSelection();
     runCommand('removeFormat');

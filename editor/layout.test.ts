@@ -42,7 +42,7 @@ describe('zoom', () => {
     const column = columnHeight(ed.pageCount, g);
     const sizer = ed.sizer.getBoundingClientRect();
     const host = ed.host.getBoundingClientRect();
-    expect(sizer.width).toBeCloseTo(2 * g.W, 1);
+    expect(sizer.width).toBeCloseTo(2 * g.width, 1);
     expect(sizer.height).toBeCloseTo(2 * column, 1);
     expect(Math.abs(host.width - sizer.width)).toBeLessThan(0.5);
     expect(Math.abs(host.height - sizer.height)).toBeLessThan(0.5);
@@ -54,7 +54,7 @@ describe('zoom', () => {
     ed = makeEditor();
     ed.scroller.style.width = `${width}px`;
     loadNow(pages(2));
-    const exact = (ed.scroller.clientWidth - 48) / geometry(ed.page).W;
+    const exact = (ed.scroller.clientWidth - 48) / geometry(ed.page).width;
     ed.fitWidth();
     expect(ed.zoom).toBeLessThanOrEqual(exact);
     expect(ed.zoom).toBeGreaterThan(exact - 0.01);
@@ -88,7 +88,7 @@ describe('the caret and scrolling', () => {
     // An over-tall paragraph at the top of page 1 runs on across the gap into page 2.
     loadNow(`<p>${'words '.repeat(3000)}</p>${'<hr class="pb"><p>later</p>'.repeat(2)}`);
     ed.setZoom(zoom);
-    const { H, P, mt, mb } = geometry(ed.page);
+    const { height: H, pitch: P, mt, mb } = geometry(ed.page);
     const long = ed.root.firstElementChild as Element;
     const cases: [string, Range | null, number][] = [
       ['no caret', null, 1],
@@ -194,7 +194,7 @@ describe('setImageWidth', () => {
   it('keeps a tall picture within one page’s content height', async () => {
     ed = makeEditor();
     const img = await picture([20, 60], 'width="20" height="60"');
-    const { W, C, ml, mr } = geometry(ed.page);
+    const { width: W, contentHeight: C, ml, mr } = geometry(ed.page);
     ed.setImageWidth(img, W - ml - mr);
     const [w, h] = [Number(img.getAttribute('width')), Number(img.getAttribute('height'))];
     expect(h).toBeLessThanOrEqual(C);
@@ -225,7 +225,8 @@ describe('page boxes', () => {
     ed.setPage({ ...ed.page, header, pageNumbers: 'bottom-center' });
     [3, 6, 2, 4].forEach((n, i) => {
       loadNow(pages(n));
-      ed.lastPageSig = '';
+      // A new page setup draws every box afresh.
+      ed.setPage({ ...ed.page });
       ed.drawPages();
       expect(seen[i]).toEqual(boxes());
       expect(boxes()).toHaveLength(n);

@@ -1,119 +1,49 @@
 // The page column: page setup, zoom, the layout schedule, the page boxes behind the
 // flow, caret tracking and the resize box of the selected picture. The flow is laid
-// out at zoom 1 and the host element is scaled as a whole.
+// out at zoom 1 and the host element is scaled as a whole. `PageView` owns all of
+// this state; the editor only reads it.
 import { showsPageNumber, type PageSetup } from '../model/page';
-import type { Editor } from './editor';
+import type { Steps } from './context';
 import { columnHeight, geometry } from './geometry';
-import { paginate } from './paginate';
+import type { Paginator } from './paginate';
 
 export const LAYOUT_DELAY_MS = 90;
 const ZOOM_MIN = 0.25;
 const ZOOM_MAX = 5;
 const IMG_MIN_WIDTH = 16;
+/** Room left beside the page when it is fitted to the canvas's width. */
+const FIT_MARGIN = 48;
+/** How close to the canvas's bottom and top the caret may come before it is scrolled into view, and how far past that it is scrolled. */
+const CARET_BOTTOM_ROOM = 24;
+const CARET_TOP_ROOM = 8;
+const CARET_SCROLL_EXTRA = 60;
+/** Where `scrollToEl` puts an element: this far below the canvas's top. */
+const SCROLL_TO_ROOM = 40;
+/** Page headers, footers and numbers sit this far from the page's edge at least, and the offset of one line of them. */
+const HF_MIN_OFFSET = 8;
+const HF_LINE = 16;
 
-export function setPage(ed: Editor, page: PageSetup): void {
-  ed.page = page;
-  applyPage(ed);
+/** What the page view asks of the editor. */
+export interface Viewer extends Steps {
+  readonly root: HTMLElement;
+  range(): Range | null;
+  focus(): void;
+  caretIn(el: Node, atStart: boolean): void;
+  edit(action: () => void): void;
+  /** Heard after every layout pass and zoom change. */
+  laidOut(): void;
 }
 
-export function applyPage(ed: Editor): void {
-  const g = geometry(ed.page);
-  ed.host.style.width = `${g.W}px`;
-  ed.root.style.padding = `${g.mt}px ${g.mr}px ${g.mb}px ${g.ml}px`;
-  ed.root.style.setProperty('--content-h', `${g.C}px`);
-  ed.lastPageSig = '';
-  sizeSizer(ed);
-  scheduleLayout(ed, true);
+/** The elements of the page column. */
+export interface ColumnElements {
+  scroller: HTMLElement;
+  sizer: HTMLElement;
+  host: HTMLElement;
+  pagesLayer: HTMLElement;
+  imgBox: HTMLElement;
 }
 
-export function setZoom(ed: Editor, factor: number): void {
-  const z = Math.round(factor * 100) / 100;
-  ed.zoom = Math.min(ZOOM_MAX, Math.max(ZOOM_MIN, Number.isFinite(z) ? z : 1));
-  ed.host.style.transform = `scale(${ed.zoom})`;
-  sizeSizer(ed);
-  placeImgBox(ed);
-  ed.onLayout();
-}
-
-export function fitWidth(ed: Editor): void {
-  // Rounded down: a zoom rounded up would make the page a fraction of a pixel too
-  // wide for the canvas and bring up a horizontal scroll bar.
-  setZoom(ed, Math.floor(((ed.scroller.clientWidth - 48) / geometry(ed.page).W) * 100) / 100);
-}
-
-export function sizeSizer(ed: Editor): void {
-  const g = geometry(ed.page);
-  const column = columnHeight(ed.pageCount, g);
-  ed.sizer.style.width = `${g.W * ed.zoom}px`;
-  ed.sizer.style.height = `${column * ed.zoom}px`;
-  ed.root.style.minHeight = `${column}px`;
-}
-
-export function scheduleLayout(ed: Editor, immediate = false): void {
-  // The picture box follows a change at once: after an undo that takes its picture
-  // away it would otherwise frame nothing until the pass.
-  if (ed.selImg) placeImgBox(ed);
-  clearTimeout(ed.layoutTimer);
-  ed.layoutTimer = window.setTimeout(() => {
-    ed.layoutTimer = 0;
-    layout(ed);
-  }, immediate ? 0 : LAYOUT_DELAY_MS);
-}
-
-/** One pagination pass, then everything that follows the page count. */
-export function layout(ed: Editor): void {
-  ed.pageCount = paginate(ed);
-  drawPages(ed);
-  sizeSizer(ed);
-  placeImgBox(ed);
-  ed.onLayout();
-}
-
-function escapeText(s: string): string {
-  return s.replace(/&/g, '&amp;').replace(/</g, '&lt;');
-}
-
-/**
- * Brings the page boxes up to date when anything they show changed. When only the
- * number of pages changed and no box shows it, boxes are added or taken away at the
- * end: a long document that grows a part at a time would otherwise rebuild every box
- * for each new page.
- */
-export function drawPages(ed: Editor): void {
-  const p = ed.page;
-  const g = geometry(p);
-  const look = [g.W, g.H, p.header, p.footer, p.pageNumbers, p.mt, p.mb, p.ml, p.mr].join('|');
-  const sig = `${ed.pageCount}|${look}`;
-  if (sig === ed.lastPageSig) return;
-  const sameLook = ed.lastPageSig.slice(ed.lastPageSig.indexOf('|') + 1) === look;
-  ed.lastPageSig = sig;
-  const layer = ed.pagesLayer;
-  const showsCount = (p.header + p.footer).includes('{pages}');
-  let from = 0;
-  if (sameLook && !showsCount) {
-    while (layer.childElementCount > ed.pageCount) layer.lastElementChild?.remove();
-    from = layer.childElementCount;
-  }
-  const headerTop = Math.max(8, p.mt / 2 - 8);
-  const footerBottom = Math.max(8, p.mb / 2 - 8);
-  const number = showsPageNumber(p) ? p.pageNumbers : 'none';
-  const side = `left:${p.ml}px;right:${p.mr}px`;
-  const fill = (text: string, k: number) =>
-    escapeText(text).replace(/\{page\}/g, String(k + 1)).replace(/\{pages\}/g, String(ed.pageCount));
-  const parts: string[] = [];
-  for (let k = from; k < ed.pageCount; k++) {
-    let inner = '';
-    if (p.header) inner += `<div class="hf" style="top:${headerTop}px;${side}">${fill(p.header, k)}</div>`;
-    if (p.footer) inner += `<div class="hf" style="bottom:${footerBottom}px;${side}">${fill(p.footer, k)}</div>`;
-    const below = footerBottom + (p.footer ? 16 : 0);
-    if (number === 'bottom-center') inner += `<div class="hf pn" style="bottom:${below}px;left:0;right:0">${k + 1}</div>`;
-    else if (number === 'bottom-right') inner += `<div class="hf pn" style="bottom:${below}px;right:${p.mr}px;text-align:right">${k + 1}</div>`;
-    else if (number === 'top-right') inner += `<div class="hf pn" style="top:${headerTop + (p.header ? 16 : 0)}px;right:${p.mr}px;text-align:right">${k + 1}</div>`;
-    parts.push(`<div class="page" style="top:${k * g.P}px;height:${g.H}px">${inner}</div>`);
-  }
-  if (from) layer.insertAdjacentHTML('beforeend', parts.join(''));
-  else layer.innerHTML = parts.join('');
-}
+const escapeText = (s: string) => s.replace(/&/g, '&amp;').replace(/</g, '&lt;');
 
 const lastRect = (r: Range): DOMRect | null => {
   const rects = r.getClientRects();
@@ -150,76 +80,6 @@ export function caretRect(range: Range): DOMRect | null {
   return el instanceof Element ? el.getBoundingClientRect() : null;
 }
 
-export function caretPage(ed: Editor): number {
-  const r = ed.range();
-  const rect = r && caretRect(r);
-  if (!rect) return 1;
-  const y = (rect.top - ed.host.getBoundingClientRect().top) / ed.zoom;
-  const page = Math.floor(y / geometry(ed.page).P) + 1;
-  return Math.min(ed.pageCount, Math.max(1, page));
-}
-
-export function caretIntoView(ed: Editor): void {
-  requestAnimationFrame(() => {
-    const r = ed.range();
-    const rect = r && caretRect(r);
-    if (!rect) return;
-    const view = ed.scroller.getBoundingClientRect();
-    if (rect.bottom > view.bottom - 24) ed.scroller.scrollTop += rect.bottom - view.bottom + 60;
-    else if (rect.top < view.top + 8) ed.scroller.scrollTop -= view.top - rect.top + 60;
-  });
-}
-
-export function scrollToPage(ed: Editor, n: number): void {
-  ed.scroller.scrollTop = (n - 1) * geometry(ed.page).P * ed.zoom;
-}
-
-export function scrollToEl(ed: Editor, el: HTMLElement): void {
-  ed.scroller.scrollTop += el.getBoundingClientRect().top - ed.scroller.getBoundingClientRect().top - 40;
-  ed.focus();
-  ed.caretIn(el, true);
-}
-
-// The picture resize box
-
-export function showImgBox(ed: Editor, img: HTMLImageElement): void {
-  ed.selImg = img;
-  ed.imgBox.hidden = false;
-  placeImgBox(ed);
-  const r = document.createRange();
-  r.selectNode(img);
-  const sel = document.getSelection();
-  sel?.removeAllRanges();
-  sel?.addRange(r);
-}
-
-export function hideImgBox(ed: Editor): void {
-  ed.selImg = null;
-  // Setting the attribute again restyles the box even when it is hidden already, at every keystroke.
-  if (!ed.imgBox.hidden) ed.imgBox.hidden = true;
-}
-
-export function selectedImage(ed: Editor): HTMLImageElement | null {
-  return ed.selImg && ed.root.contains(ed.selImg) ? ed.selImg : null;
-}
-
-export function placeImgBox(ed: Editor): void {
-  const img = selectedImage(ed);
-  if (!img) {
-    hideImgBox(ed);
-    return;
-  }
-  const r = img.getBoundingClientRect();
-  const h = ed.host.getBoundingClientRect();
-  const z = ed.zoom;
-  const w = r.width / z;
-  const ht = r.height / z;
-  Object.assign(ed.imgBox.style, {
-    left: `${(r.left - h.left) / z}px`, top: `${(r.top - h.top) / z}px`, width: `${w}px`, height: `${ht}px`,
-  });
-  (ed.imgBox.querySelector('.img-size') as HTMLElement).textContent = `${Math.round(w)} × ${Math.round(ht)}`;
-}
-
 /**
  * The widest a picture of the given height-to-width ratio may be: as wide as the
  * text column, and no taller than one page's content area, past which the style
@@ -227,7 +87,7 @@ export function placeImgBox(ed: Editor): void {
  */
 function maxImageWidth(page: PageSetup, ratio: number): number {
   const g = geometry(page);
-  return Math.min(g.W - g.ml - g.mr, Math.floor(g.C) / ratio);
+  return Math.min(g.width - g.ml - g.mr, Math.floor(g.contentHeight) / ratio);
 }
 
 /** Sets a picture's size attributes; inline sizes would override them, so they go. */
@@ -239,53 +99,267 @@ function sizeImage(img: HTMLImageElement, width: number, height: number): void {
   if (!img.getAttribute('style')) img.removeAttribute('style');
 }
 
-/** Drags a corner handle: one undo step, aspect ratio kept, width clamped to the column. */
-export function startImageDrag(ed: Editor, e: MouseEvent): void {
-  const handle = e.target as HTMLElement;
-  const img = selectedImage(ed);
-  if (!img || !handle.classList.contains('h') || e.button !== 0) return;
-  e.preventDefault();
-  e.stopPropagation();
-  const rect = img.getBoundingClientRect();
-  const startX = e.clientX;
-  const startW = rect.width / ed.zoom;
-  const startH = rect.height / ed.zoom;
-  const dir = handle.classList.contains('se') || handle.classList.contains('ne') ? 1 : -1;
-  const widest = maxImageWidth(ed.page, startH / startW);
-  // The undo step is taken at the first change, so that a press that changes nothing
-  // neither empties the redo history nor marks the document changed.
-  let resized = false;
-  const move = (ev: MouseEvent) => {
-    const w = Math.min(widest, Math.max(IMG_MIN_WIDTH, startW + ((ev.clientX - startX) * dir) / ed.zoom));
-    const h = (startH * w) / startW;
-    if (!resized) {
-      const same = img.getAttribute('width') === String(Math.round(w)) && img.getAttribute('height') === String(Math.round(h))
-        && !img.style.width && !img.style.height;
-      if (same) return;
-      ed.checkpoint();
-      resized = true;
-    }
-    sizeImage(img, w, h);
-    placeImgBox(ed);
-  };
-  const up = () => {
-    window.removeEventListener('mousemove', move);
-    window.removeEventListener('mouseup', up);
-    if (!resized) return;
-    // Like an edit, the drag ends the typing step before it: text typed next is a step of its own.
-    ed.lastTypeTime = 0;
-    ed.changed();
-  };
-  window.addEventListener('mousemove', move);
-  window.addEventListener('mouseup', up);
-}
+export class PageView {
+  private currentPage: PageSetup;
+  private currentZoom = 1;
+  private pages = 1;
+  private timer = 0;
+  /** What the page boxes show, so that they are redrawn only when it changes. */
+  private drawn = '';
+  /** The picture the resize box frames. */
+  private selImg: HTMLImageElement | null = null;
 
-export function setImageWidth(ed: Editor, img: HTMLImageElement, width: number): void {
-  ed.edit(() => {
-    const ratio = (img.naturalHeight || Number(img.getAttribute('height')) || 1)
-      / (img.naturalWidth || Number(img.getAttribute('width')) || 1);
-    const w = Math.min(width, maxImageWidth(ed.page, ratio));
-    sizeImage(img, w, w * ratio);
-  });
-  placeImgBox(ed);
+  constructor(
+    private readonly ed: Viewer,
+    private readonly els: ColumnElements,
+    private readonly paginator: Paginator,
+    page: PageSetup,
+  ) {
+    this.currentPage = page;
+  }
+
+  get page(): PageSetup {
+    return this.currentPage;
+  }
+
+  get zoom(): number {
+    return this.currentZoom;
+  }
+
+  get pageCount(): number {
+    return this.pages;
+  }
+
+  setPage(page: PageSetup): void {
+    this.currentPage = page;
+    this.applyPage();
+  }
+
+  applyPage(): void {
+    const g = geometry(this.currentPage);
+    const root = this.ed.root;
+    this.els.host.style.width = `${g.width}px`;
+    root.style.padding = `${g.mt}px ${g.mr}px ${g.mb}px ${g.ml}px`;
+    root.style.setProperty('--content-h', `${g.contentHeight}px`);
+    this.drawn = '';
+    this.sizeSizer();
+    this.scheduleLayout(true);
+  }
+
+  setZoom(factor: number): void {
+    const z = Math.round(factor * 100) / 100;
+    this.currentZoom = Math.min(ZOOM_MAX, Math.max(ZOOM_MIN, Number.isFinite(z) ? z : 1));
+    this.els.host.style.transform = `scale(${this.currentZoom})`;
+    this.sizeSizer();
+    this.placeImgBox();
+    this.ed.laidOut();
+  }
+
+  fitWidth(): void {
+    // Rounded down: a zoom rounded up would make the page a fraction of a pixel too
+    // wide for the canvas and bring up a horizontal scroll bar.
+    this.setZoom(Math.floor(((this.els.scroller.clientWidth - FIT_MARGIN) / geometry(this.currentPage).width) * 100) / 100);
+  }
+
+  sizeSizer(): void {
+    const g = geometry(this.currentPage);
+    const column = columnHeight(this.pages, g);
+    this.els.sizer.style.width = `${g.width * this.currentZoom}px`;
+    this.els.sizer.style.height = `${column * this.currentZoom}px`;
+    this.ed.root.style.minHeight = `${column}px`;
+  }
+
+  scheduleLayout(immediate = false): void {
+    // The picture box follows a change at once: after an undo that takes its picture
+    // away it would otherwise frame nothing until the pass.
+    if (this.selImg) this.placeImgBox();
+    clearTimeout(this.timer);
+    this.timer = window.setTimeout(() => {
+      this.timer = 0;
+      this.layout();
+    }, immediate ? 0 : LAYOUT_DELAY_MS);
+  }
+
+  /** One pagination pass, then everything that follows the page count. */
+  layout(): void {
+    this.pages = this.paginator.run(this.currentPage, this.currentZoom);
+    this.drawPages();
+    this.sizeSizer();
+    this.placeImgBox();
+    this.ed.laidOut();
+  }
+
+  /**
+   * Brings the page boxes up to date when anything they show changed. When only the
+   * number of pages changed and no box shows it, boxes are added or taken away at
+   * the end: a long document that grows a part at a time would otherwise rebuild
+   * every box for each new page.
+   */
+  drawPages(): void {
+    const p = this.currentPage;
+    const g = geometry(p);
+    const count = this.pages;
+    const look = [g.width, g.height, p.header, p.footer, p.pageNumbers, p.mt, p.mb, p.ml, p.mr].join('|');
+    const sig = `${count}|${look}`;
+    if (sig === this.drawn) return;
+    const sameLook = this.drawn.slice(this.drawn.indexOf('|') + 1) === look;
+    this.drawn = sig;
+    const layer = this.els.pagesLayer;
+    const showsCount = (p.header + p.footer).includes('{pages}');
+    let from = 0;
+    if (sameLook && !showsCount) {
+      while (layer.childElementCount > count) layer.lastElementChild?.remove();
+      from = layer.childElementCount;
+    }
+    const headerTop = Math.max(HF_MIN_OFFSET, p.mt / 2 - HF_MIN_OFFSET);
+    const footerBottom = Math.max(HF_MIN_OFFSET, p.mb / 2 - HF_MIN_OFFSET);
+    const number = showsPageNumber(p) ? p.pageNumbers : 'none';
+    const side = `left:${p.ml}px;right:${p.mr}px`;
+    const fill = (text: string, k: number) =>
+      escapeText(text).replace(/\{page\}/g, String(k + 1)).replace(/\{pages\}/g, String(count));
+    const parts: string[] = [];
+    for (let k = from; k < count; k++) {
+      let inner = '';
+      if (p.header) inner += `<div class="hf" style="top:${headerTop}px;${side}">${fill(p.header, k)}</div>`;
+      if (p.footer) inner += `<div class="hf" style="bottom:${footerBottom}px;${side}">${fill(p.footer, k)}</div>`;
+      const below = footerBottom + (p.footer ? HF_LINE : 0);
+      if (number === 'bottom-center') inner += `<div class="hf pn" style="bottom:${below}px;left:0;right:0">${k + 1}</div>`;
+      else if (number === 'bottom-right') inner += `<div class="hf pn" style="bottom:${below}px;right:${p.mr}px;text-align:right">${k + 1}</div>`;
+      else if (number === 'top-right') inner += `<div class="hf pn" style="top:${headerTop + (p.header ? HF_LINE : 0)}px;right:${p.mr}px;text-align:right">${k + 1}</div>`;
+      parts.push(`<div class="page" style="top:${k * g.pitch}px;height:${g.height}px">${inner}</div>`);
+    }
+    if (from) layer.insertAdjacentHTML('beforeend', parts.join(''));
+    else layer.innerHTML = parts.join('');
+  }
+
+  caretPage(): number {
+    const r = this.ed.range();
+    const rect = r && caretRect(r);
+    if (!rect) return 1;
+    const y = (rect.top - this.els.host.getBoundingClientRect().top) / this.currentZoom;
+    const page = Math.floor(y / geometry(this.currentPage).pitch) + 1;
+    return Math.min(this.pages, Math.max(1, page));
+  }
+
+  caretIntoView(): void {
+    requestAnimationFrame(() => {
+      const r = this.ed.range();
+      const rect = r && caretRect(r);
+      if (!rect) return;
+      const scroller = this.els.scroller;
+      const view = scroller.getBoundingClientRect();
+      if (rect.bottom > view.bottom - CARET_BOTTOM_ROOM) scroller.scrollTop += rect.bottom - view.bottom + CARET_SCROLL_EXTRA;
+      else if (rect.top < view.top + CARET_TOP_ROOM) scroller.scrollTop -= view.top - rect.top + CARET_SCROLL_EXTRA;
+    });
+  }
+
+  scrollToPage(n: number): void {
+    this.els.scroller.scrollTop = (n - 1) * geometry(this.currentPage).pitch * this.currentZoom;
+  }
+
+  scrollToEl(el: HTMLElement): void {
+    const scroller = this.els.scroller;
+    scroller.scrollTop += el.getBoundingClientRect().top - scroller.getBoundingClientRect().top - SCROLL_TO_ROOM;
+    this.ed.focus();
+    this.ed.caretIn(el, true);
+  }
+
+  // The picture resize box
+
+  showImgBox(img: HTMLImageElement): void {
+    this.selImg = img;
+    this.els.imgBox.hidden = false;
+    this.placeImgBox();
+    const r = document.createRange();
+    r.selectNode(img);
+    const sel = document.getSelection();
+    sel?.removeAllRanges();
+    sel?.addRange(r);
+  }
+
+  hideImgBox(): void {
+    this.selImg = null;
+    // Setting the attribute again restyles the box even when it is hidden already, at every keystroke.
+    if (!this.els.imgBox.hidden) this.els.imgBox.hidden = true;
+  }
+
+  selectedImage(): HTMLImageElement | null {
+    return this.selImg && this.ed.root.contains(this.selImg) ? this.selImg : null;
+  }
+
+  placeImgBox(): void {
+    const img = this.selectedImage();
+    if (!img) {
+      this.hideImgBox();
+      return;
+    }
+    const r = img.getBoundingClientRect();
+    const h = this.els.host.getBoundingClientRect();
+    const z = this.currentZoom;
+    const w = r.width / z;
+    const ht = r.height / z;
+    const box = this.els.imgBox;
+    Object.assign(box.style, {
+      left: `${(r.left - h.left) / z}px`, top: `${(r.top - h.top) / z}px`, width: `${w}px`, height: `${ht}px`,
+    });
+    (box.querySelector('.img-size') as HTMLElement).textContent = `${Math.round(w)} × ${Math.round(ht)}`;
+  }
+
+  /** Drags a corner handle: one undo step, aspect ratio kept, width clamped to the column. */
+  startImageDrag(e: MouseEvent): void {
+    const handle = e.target as HTMLElement;
+    const img = this.selectedImage();
+    if (!img || !handle.classList.contains('h') || e.button !== 0) return;
+    e.preventDefault();
+    e.stopPropagation();
+    const rect = img.getBoundingClientRect();
+    const startX = e.clientX;
+    const startW = rect.width / this.currentZoom;
+    const startH = rect.height / this.currentZoom;
+    const dir = handle.classList.contains('se') || handle.classList.contains('ne') ? 1 : -1;
+    const widest = maxImageWidth(this.currentPage, startH / startW);
+    // The undo step is taken at the first change, so that a press that changes nothing
+    // neither empties the redo history nor marks the document changed.
+    let resized = false;
+    const move = (ev: MouseEvent) => {
+      const w = Math.min(widest, Math.max(IMG_MIN_WIDTH, startW + ((ev.clientX - startX) * dir) / this.currentZoom));
+      const h = (startH * w) / startW;
+      if (!resized) {
+        const same = img.getAttribute('width') === String(Math.round(w)) && img.getAttribute('height') === String(Math.round(h))
+          && !img.style.width && !img.style.height;
+        if (same) return;
+        this.ed.checkpoint();
+        resized = true;
+      }
+      sizeImage(img, w, h);
+      this.placeImgBox();
+    };
+    const up = () => {
+      window.removeEventListener('mousemove', move);
+      window.removeEventListener('mouseup', up);
+      if (!resized) return;
+      // Like an edit, the drag ends the typing step before it: text typed next is a step of its own.
+      this.ed.endTyping();
+      this.ed.changed();
+    };
+    window.addEventListener('mousemove', move);
+    window.addEventListener('mouseup', up);
+  }
+
+  setImageWidth(img: HTMLImageElement, width: number): void {
+    this.ed.edit(() => {
+      const ratio = (img.naturalHeight || Number(img.getAttribute('height')) || 1)
+        / (img.naturalWidth || Number(img.getAttribute('width')) || 1);
+      const w = Math.min(width, maxImageWidth(this.currentPage, ratio));
+      sizeImage(img, w, w * ratio);
+    });
+    this.placeImgBox();
+  }
+
+  /** Stops the layout schedule and takes every push away. */
+  destroy(): void {
+    clearTimeout(this.timer);
+    this.timer = 0;
+    this.paginator.clear();
+  }
 }

@@ -5,7 +5,7 @@
 import { isStructural } from '../model/content';
 import { isList, isWhiteText, tagOf, wrapIn } from '../model/dom';
 import { topOf } from './core';
-import { TopChanges } from './watch';
+import type { Changes } from './changes';
 
 const HOLDER_BLOCKS = 'p, h1, h2, h3, h4, blockquote, pre';
 // Only those whose top-level block is a holder move; `liftOut` checks that.
@@ -48,45 +48,39 @@ function dissolve(block: Element): void {
   block.replaceWith(frag);
 }
 
-/** What changed in each root since it was last normalised. */
-const watched = new WeakMap<HTMLElement, TopChanges>();
-
 /**
  * The parts of the root that may need repair. Blocks untouched since the last run
  * are already normal, so after an edit only the children it touched or added are
  * searched: a keystroke in a long document costs the same as in a short one.
+ * Without a record of the changes, all of the root is.
  */
-function finder(root: HTMLElement): { tops: () => ChildNode[]; find: (selector: string) => Element[]; done: () => void } {
-  let changes = watched.get(root);
-  if (!changes) {
-    changes = new TopChanges(root);
-    watched.set(root, changes);
-  }
-  const ch = changes;
+function finder(root: HTMLElement, changes: Changes | undefined): { tops: () => ChildNode[]; find: (selector: string) => Element[] } {
   // Asked afresh for every step, so that blocks an earlier step made or moved are searched too.
   const tops = (): ChildNode[] => {
-    ch.sync();
-    return ch.whole ? [...root.childNodes] : [...ch.changed].filter((n): n is ChildNode => n.parentNode === root);
+    changes?.sync();
+    return !changes || changes.whole ? [...root.childNodes] : [...changes.changed].filter((n): n is ChildNode => n.parentNode === root);
   };
   const find = (selector: string): Element[] => {
-    ch.sync();
-    if (ch.whole) return [...root.querySelectorAll(selector)];
+    if (!changes || changes.whole) return [...root.querySelectorAll(selector)];
     const scopes = tops().filter((n): n is Element => n.nodeType === Node.ELEMENT_NODE);
     return scopes.flatMap((scope) => [...(scope.matches(selector) ? [scope] : []), ...scope.querySelectorAll(selector)]);
   };
-  return { tops, find, done: () => ch.reset() };
+  return { tops, find };
 }
 
-/**
- * Repairs the editable root in place and marks it when it holds only an empty
- * paragraph. `complete` is false while more of the document is still to come after
- * the root's last child.
- */
-export function ensureContent(root: HTMLElement, complete = true): void {
+export interface NormaliseOptions {
+  /** False while more of the document is still to come after the root's last child. */
+  complete?: boolean;
+  /** What changed since the last run; the run catches up with it. */
+  changes?: Changes;
+}
+
+/** Repairs the editable root in place and marks it when it holds only an empty paragraph. */
+export function ensureContent(root: HTMLElement, { complete = true, changes }: NormaliseOptions = {}): void {
   const doc = root.ownerDocument;
   let changed = false;
   if (!root.firstChild) root.innerHTML = '<p><br></p>';
-  const { tops, find, done } = finder(root);
+  const { tops, find } = finder(root, changes);
 
   const sel = doc.getSelection();
   const saved = sel && sel.rangeCount ? [sel.anchorNode, sel.anchorOffset, sel.focusNode, sel.focusOffset] as const : null;
@@ -169,7 +163,7 @@ export function ensureContent(root: HTMLElement, complete = true): void {
 
   if (complete && root.lastElementChild && /^(?:TABLE|HR)$/.test(root.lastElementChild.tagName)) root.append(emptyParagraph(doc));
   if (root.firstElementChild?.tagName === 'TABLE') root.prepend(emptyParagraph(doc));
-  done();
+  changes?.reset();
 }
 
 function emptyParagraph(doc: Document): HTMLParagraphElement {

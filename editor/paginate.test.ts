@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import type { Editor } from './editor';
-import { markAllChanged } from './paginate';
+import { defaultPageSetup } from '../model/page';
+import { Editor } from './editor';
 import { makeEditor } from '../test-support/editor';
 import { seededRandom } from '../tests/seeded-random.mjs';
 
@@ -8,7 +8,7 @@ let ed: Editor;
 afterEach(() => ed?.scroller.remove());
 
 /** The pushes as what they push (the element's path from the root and the property) and their value, so that two passes can be compared. */
-function rules(): [string, number][] {
+function rules(ed: Editor): [string, number][] {
   const path = (el: Element) => {
     const steps: number[] = [];
     for (let e: Element = el; e !== ed.root; e = e.parentElement as Element) steps.unshift(Array.prototype.indexOf.call((e.parentElement as Element).children, e));
@@ -18,6 +18,20 @@ function rules(): [string, number][] {
     expect(ed.root.contains(p.el), 'a push on an element that left the document').toBe(true);
     return [`${path(p.el)} ${p.prop}`, p.px];
   }).sort((a, b) => (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0));
+}
+
+/** The pushes and page count of a pass that measures everything: a fresh editor's first pass over the same content. */
+function freshPass(html: string): { pushes: [string, number][]; pages: number } {
+  const canvas = document.createElement('main');
+  canvas.style.height = '600px';
+  document.body.append(canvas);
+  const fresh = new Editor(canvas, defaultPageSetup());
+  fresh.setHtml(html, false);
+  fresh.layout();
+  const out = { pushes: rules(fresh), pages: fresh.pageCount };
+  fresh.destroy();
+  canvas.remove();
+  return out;
 }
 
 function expectSameRules(a: [string, number][], b: [string, number][], step: string): void {
@@ -62,13 +76,10 @@ describe('pagination pass', () => {
         ed.layout();
         done.push(name);
       }
-      const partial = rules();
-      const pages = ed.pageCount;
-      markAllChanged(ed);
-      ed.layout();
       const step = `round ${round}: ${done.join(', ')}`;
-      expectSameRules(partial, rules(), step);
-      expect(ed.pageCount, step).toBe(pages);
+      const full = freshPass(ed.getHtml());
+      expectSameRules(rules(ed), full.pushes, step);
+      expect(ed.pageCount, step).toBe(full.pages);
     }
   });
 
@@ -117,11 +128,12 @@ describe('over-tall paragraphs of pictures', () => {
     ed.setHtml(`<p>first</p><p>text<br><img src="${png}" width="500" height="600"><img src="${png}" width="500" height="600"></p>`);
     await Promise.all(Array.from(ed.root.querySelectorAll('img'), (i) => i.decode()));
     const [first, second] = Array.from(ed.root.children) as HTMLElement[];
-    ed.pushes.clear();
     const limit = 1122.5 - 96;
-    const top = () => (second.getBoundingClientRect().top - ed.root.getBoundingClientRect().top) / ed.zoom;
-    first.style.marginBottom = `${limit + 2 - top() + (parseFloat(getComputedStyle(first).marginBottom) || 0)}px`;
-    markAllChanged(ed);
+    // Where the second paragraph starts in the natural flow, without the pushes.
+    ed.pushes.show(false);
+    const top = (second.getBoundingClientRect().top - ed.root.getBoundingClientRect().top) / ed.zoom;
+    ed.pushes.show(true);
+    first.style.marginBottom = `${limit + 2 - top + (parseFloat(getComputedStyle(first).marginBottom) || 0)}px`;
     ed.layout();
     const textTop = (() => { const r = document.createRange(); r.setStart(second.firstChild as Node, 0); r.setEnd(second.firstChild as Node, 1); return (r.getBoundingClientRect().top - ed.root.getBoundingClientRect().top) / ed.zoom; })();
     expect(textTop).toBeGreaterThanOrEqual(1122.5 + 24 + 96 - 1);

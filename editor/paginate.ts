@@ -14,12 +14,17 @@
 // Whenever that arithmetic could differ from a real measurement (another page setup,
 // fonts arriving, pictures pushed inside a paragraph, margins that do not simply
 // collapse) the next pass measures everything afresh.
-import type { Editor } from './editor';
+import type { PageSetup } from '../model/page';
+import { topChild, type Changes } from './changes';
 import { geometry, type Geometry } from './geometry';
 import { SAME_PX, type Pushes, type PushProp } from './pushes';
-import { TopChanges, topChild } from './watch';
 
-const BY_MARGIN = new Set(['TABLE', 'PRE', 'BLOCKQUOTE', 'HR']);
+/** Blocks pushed by their top margin, whose padding would show (a code block's shading); others by their top padding. */
+const BY_MARGIN_TAGS: ReadonlySet<string> = new Set(['TABLE', 'PRE', 'BLOCKQUOTE', 'HR']);
+/** How far past a page's limit an item may reach and stay: layout rounds to fractions of a pixel. */
+const OVERSHOOT = 0.5;
+/** How far below a content area's top an item still counts as starting there. */
+const AT_TOP = 2;
 
 /** What the pass decided for one element: the block, one of its list items or one of its pictures. */
 interface Rule {
@@ -47,62 +52,31 @@ interface Block {
   el: Element;
   pageBreak: boolean;
   items: Item[];
-  /** Shift and pending page break before the block. */
-  s: number;
+  /** The walk's shift (the space pushes add above) and pending page break before the block. */
+  shift: number;
   pending: boolean;
   rules: Rule[];
   /** Space the block's rules add above later blocks. */
   added: number;
-  /** Content bottom after the block. */
-  d: number;
+  /** The bottom of the content after the block. */
+  bottom: number;
   /** Whether its rules move later blocks by exactly `added`. */
   exact: boolean;
 }
 
-interface PassState {
-  sig: string;
-  blocks: Block[];
-  /** What changed in the root since the last walk; children that came or went are found by comparing lists. */
-  changes: TopChanges;
-  /** The next pass measures everything. */
-  full: boolean;
-}
-
+/** Where the walk stands: the space pushes have added so far, the bottom of the content, a pending page break. */
 interface Walk {
-  s: number;
-  d: number;
+  shift: number;
+  bottom: number;
   pending: boolean;
 }
 
-/** Where and how a walk may measure: the root's top on screen, the zoom and the space live rules add. */
+/** Where and how a walk may measure: the root's top on screen, the zoom and the space live pushes add. */
 interface Gauge {
   rootTop: number;
-  z: number;
+  zoom: number;
   /** null: the block is not laid out as measured, so nothing in it may be measured. */
   above: number | null;
-}
-
-const states = new WeakMap<Editor, PassState>();
-
-function stateOf(ed: Editor): PassState {
-  let st = states.get(ed);
-  if (!st) {
-    st = { sig: '', blocks: [], changes: new TopChanges(ed.root), full: true };
-    states.set(ed, st);
-  }
-  return st;
-}
-
-/** Marks the block holding a node as changed when the DOM does not say so (a picture loaded). */
-export function markChanged(ed: Editor, node: Node): void {
-  const top = topChild(ed.root, node);
-  if (top) states.get(ed)?.changes.changed.add(top);
-}
-
-/** Makes the next pass measure everything (fonts arrived, for one). */
-export function markAllChanged(ed: Editor): void {
-  const st = states.get(ed);
-  if (st) st.full = true;
 }
 
 function sameRules(a: Rule[], b: Rule[]): boolean {
@@ -115,9 +89,9 @@ const px = (v: string) => parseFloat(v) || 0;
 /** Measures a block's items; `above` is the space that rules in force add above it. */
 function measureBlock(el: Element, gauge: Gauge): Block {
   const shift = gauge.above ?? 0;
-  const top = (e: Element) => (e.getBoundingClientRect().top - gauge.rootTop) / gauge.z - shift;
-  const height = (e: Element) => e.getBoundingClientRect().height / gauge.z;
-  const block: Block = { el, pageBreak: false, items: [], s: 0, pending: false, rules: [], added: 0, d: 0, exact: true };
+  const top = (e: Element) => (e.getBoundingClientRect().top - gauge.rootTop) / gauge.zoom - shift;
+  const height = (e: Element) => e.getBoundingClientRect().height / gauge.zoom;
+  const block: Block = { el, pageBreak: false, items: [], shift: 0, pending: false, rules: [], added: 0, bottom: 0, exact: true };
   if (el.tagName === 'HR' && el.classList.contains('pb')) {
     block.pageBreak = true;
     return block;
@@ -131,7 +105,7 @@ function measureBlock(el: Element, gauge: Gauge): Block {
       block.items.push({ el: li, first: false, top: top(li), height: height(li), byMargin: false });
     }
   } else {
-    block.items.push({ el: h, first: true, top: top(el), height: height(el), byMargin: BY_MARGIN.has(el.tagName) });
+    block.items.push({ el: h, first: true, top: top(el), height: height(el), byMargin: BY_MARGIN_TAGS.has(el.tagName) });
   }
   return block;
 }
@@ -146,26 +120,28 @@ function ownImages(el: Element): HTMLImageElement[] {
  * the natural ones. Answers false when the block needs measuring that `gauge` forbids.
  */
 function walkBlock(b: Block, w: Walk, g: Geometry, live: readonly Rule[], gauge: Gauge): boolean {
-  const { P, C, H, mt, mb } = g;
-  b.s = w.s;
+  const { pitch, contentHeight, height, mt, mb } = g;
+  b.shift = w.shift;
   b.pending = w.pending;
   b.rules = [];
   b.exact = true;
   if (b.pageBreak) {
     w.pending = true;
     b.added = 0;
-    b.d = w.d;
+    b.bottom = w.bottom;
     return true;
   }
   for (const it of b.items) {
     const breakBefore = it.first && w.pending;
     const t = it.top;
     const h = it.height;
-    const t1 = t + w.s;
-    const k = Math.floor(t1 / P);
-    const limit = k * P + H - mb;
-    const nextTop = (k + 1) * P + mt;
-    if (h > C && (t1 + h > limit + 0.5 || breakBefore) && ownImages(it.el).length) {
+    // Its top after the pushes so far, its page, the lowest point content may reach
+    // there and where content starts on the next page.
+    const t1 = t + w.shift;
+    const k = Math.floor(t1 / pitch);
+    const limit = k * pitch + height - mb;
+    const nextTop = (k + 1) * pitch + mt;
+    if (h > contentHeight && (t1 + h > limit + OVERSHOOT || breakBefore) && ownImages(it.el).length) {
       if (gauge.above === null) return false;
       // Pictures move later content by less than their push when they share a line,
       // so the next pass measures afresh.
@@ -174,33 +150,34 @@ function walkBlock(b: Block, w: Walk, g: Geometry, live: readonly Rule[], gauge:
         // A block after a page break, or one that starts in the bottom margin or the
         // gap, first moves to the next page; then its pictures are placed there.
         pushItem(b, it, live, nextTop - t1);
-        w.s += nextTop - t1;
+        w.shift += nextTop - t1;
       }
       for (const img of ownImages(it.el)) {
         const r = img.getBoundingClientRect();
-        const y = (r.top - gauge.rootTop) / gauge.z - gauge.above + w.s;
-        const kk = Math.floor(y / P);
-        const lim = kk * P + H - mb;
-        if (y + r.height / gauge.z > lim + 0.5 && (y > kk * P + mt + 2 || y >= lim)) {
-          const m = (kk + 1) * P + mt - y;
+        const y = (r.top - gauge.rootTop) / gauge.zoom - gauge.above + w.shift;
+        const page = Math.floor(y / pitch);
+        const pageLimit = page * pitch + height - mb;
+        if (y + r.height / gauge.zoom > pageLimit + OVERSHOOT && (y > page * pitch + mt + AT_TOP || y >= pageLimit)) {
+          const m = (page + 1) * pitch + mt - y;
           b.rules.push({ el: img, prop: 'margin-top', own: 0, base: 0, push: m });
-          w.s += m;
+          w.shift += m;
         }
       }
-      w.d = t + w.s + h;
+      w.bottom = t + w.shift + h;
       continue;
     }
-    const pushed = breakBefore || t1 >= limit || (t1 + h > limit + 0.5 && (h <= C || t1 > k * P + mt + 2));
+    const pushed = breakBefore || t1 >= limit
+      || (t1 + h > limit + OVERSHOOT && (h <= contentHeight || t1 > k * pitch + mt + AT_TOP));
     const m = pushed ? nextTop - t1 : 0;
     if (m > 0) {
       pushItem(b, it, live, m);
-      w.s += m;
+      w.shift += m;
     }
-    w.d = t1 + Math.max(0, m) + h;
+    w.bottom = t1 + Math.max(0, m) + h;
   }
   w.pending = false;
-  b.added = w.s - b.s;
-  b.d = w.d;
+  b.added = w.shift - b.shift;
+  b.bottom = w.bottom;
   return true;
 }
 
@@ -221,24 +198,6 @@ function pushItem(b: Block, it: Item, live: readonly Rule[], m: number): void {
   }
 }
 
-/** Runs one pass and returns the page count. */
-export function paginate(ed: Editor): number {
-  const st = stateOf(ed);
-  st.changes.sync();
-  const g = geometry(ed.page);
-  const sig = [g.W, g.H, g.mt, g.mb, g.ml, g.mr].join('|');
-  const full = st.full || sig !== st.sig || st.blocks.some((b) => !b.exact);
-  const blocks = (!full && partialWalk(ed, st, g)) || fullWalk(ed, g);
-  st.blocks = blocks;
-  st.sig = sig;
-  st.full = false;
-  st.changes.reset();
-  const last = blocks[blocks.length - 1];
-  let d = last ? last.d : 0;
-  if (last?.pageBreak) d = (Math.floor(d / g.P) + 1) * g.P + g.mt;
-  return Math.max(1, Math.floor(Math.max(0, d + g.mb - 1) / g.P) + 1);
-}
-
 function setRules(pushes: Pushes, rules: readonly Rule[]): void {
   for (const r of rules) pushes.set(r.el, r.prop, r.base + r.push);
 }
@@ -247,85 +206,137 @@ function dropRules(pushes: Pushes, rules: readonly Rule[]): void {
   for (const r of rules) pushes.delete(r.el);
 }
 
-/** Measures the whole natural flow and sets every push afresh. */
-function fullWalk(ed: Editor, g: Geometry): Block[] {
-  ed.pushes.clear();
-  const gauge: Gauge = { rootTop: ed.root.getBoundingClientRect().top, z: ed.zoom, above: 0 };
-  const w: Walk = { s: 0, d: 0, pending: false };
-  const blocks = Array.from(ed.root.children, (el) => {
-    const b = measureBlock(el, gauge);
-    walkBlock(b, w, g, [], gauge);
-    return b;
-  });
-  for (const b of blocks) setRules(ed.pushes, b.rules);
-  return blocks;
-}
+/** The pass over one editable root, with what it remembers of its last walk. */
+export class Paginator {
+  private blocks: Block[] = [];
+  /** The page geometry of the last walk. */
+  private sig = '';
+  /** The next pass measures everything. */
+  private full = true;
 
-/** The walk from the first changed block on; null when only a full walk can decide. */
-function partialWalk(ed: Editor, st: PassState, g: Geometry): Block[] | null {
-  const old = st.blocks;
-  const children = Array.from(ed.root.children);
-  const n = children.length;
-  const unchanged = (el: Element) => !st.changes.changed.has(el);
-  let p = 0;
-  while (p < old.length && p < n && old[p].el === children[p] && unchanged(children[p])) p++;
-  if (p === n && p === old.length) return old;
-  if (p === 0) return null;
-  let q = 0;
-  while (q < old.length - p && q < n - p && old[old.length - 1 - q].el === children[n - 1 - q] && unchanged(children[n - 1 - q])) q++;
-  const tail = old.slice(old.length - q);
+  /**
+   * `changes` says which children changed since the last walk; children that came
+   * or went are found by comparing lists.
+   */
+  constructor(private readonly root: HTMLElement, private readonly changes: Changes, private readonly pushes: Pushes) {}
 
-  // The changed blocks, and those that left, lose their pushes.
-  for (let i = p; i < old.length - q; i++) dropRules(ed.pushes, old[i].rules);
-
-  // The space that pushes in force add above the changed blocks, as laid out: the
-  // last unchanged block with items sits that far below its natural place.
-  const before = old[p - 1];
-  const rootTop = ed.root.getBoundingClientRect().top;
-  const z = ed.zoom;
-  const anchor = old.slice(0, p).reverse().find((b) => b.items.length);
-  const lastItem = anchor?.items[anchor.items.length - 1];
-  const above = lastItem ? (lastItem.el.getBoundingClientRect().bottom - rootTop) / z - (lastItem.top + lastItem.height) : 0;
-  const gauge: Gauge = { rootTop, z, above };
-  const w: Walk = { s: before.s + before.added, d: before.d, pending: before.pageBreak };
-  const blocks = old.slice(0, p);
-  for (let i = p; i < n - q; i++) {
-    const b = measureBlock(children[i], gauge);
-    if (!walkBlock(b, w, g, [], gauge)) return null;
-    blocks.push(b);
+  /** Marks the block holding a node as changed when the tree does not say so (a picture loaded). */
+  touch(node: Node): void {
+    const top = topChild(this.root, node);
+    if (top) this.changes.changed.add(top);
   }
 
-  // The unchanged blocks after them sit where they sat, moved by one distance,
-  // measured on the first of them that has items, before any new push applies.
-  const probe = tail.find((b) => b.items.length);
-  let shift = 0;
-  if (probe) {
-    const own = probe.rules.find((r) => r.el === probe.el && r.prop === 'margin-top');
-    const prev = probe.el.previousElementSibling;
-    const ownAdded = own ? own.base + own.push - Math.max(prev ? px(getComputedStyle(prev).marginBottom) : 0, own.own) : 0;
-    shift = (probe.el.getBoundingClientRect().top - rootTop) / z - above - ownAdded - probe.items[0].top;
+  /** Makes the next pass measure everything (fonts arrived, for one). */
+  measureAll(): void {
+    this.full = true;
   }
 
-  for (const b of blocks.slice(p)) setRules(ed.pushes, b.rules);
-  let converged = false;
-  const blind: Gauge = { ...gauge, above: null };
-  for (const b of tail) {
-    for (const it of b.items) it.top += shift;
-    if (!converged && Math.abs(b.s - shift - w.s) < SAME_PX && b.pending === w.pending) converged = true;
-    if (converged) {
-      b.s -= shift;
-      w.s = b.s + b.added;
-      w.d = b.d;
-      w.pending = b.pageBreak;
-    } else {
-      const was = b.rules;
-      if (!walkBlock(b, w, g, was, blind)) return null;
-      if (!sameRules(was, b.rules)) {
-        dropRules(ed.pushes, was.filter((r) => !b.rules.some((k) => k.el === r.el)));
-        setRules(ed.pushes, b.rules);
-      }
+  /** Runs one pass on the flow drawn at `zoom` and returns the page count. */
+  run(page: PageSetup, zoom: number): number {
+    this.changes.sync();
+    const g = geometry(page);
+    const sig = [g.width, g.height, g.mt, g.mb, g.ml, g.mr].join('|');
+    const full = this.full || sig !== this.sig || this.blocks.some((b) => !b.exact);
+    const blocks = (!full && this.partialWalk(g, zoom)) || this.fullWalk(g, zoom);
+    this.blocks = blocks;
+    this.sig = sig;
+    this.full = false;
+    this.changes.reset();
+    const last = blocks[blocks.length - 1];
+    let bottom = last ? last.bottom : 0;
+    // A document that ends with a page break ends at the top of the page after it.
+    if (last?.pageBreak) bottom = (Math.floor(bottom / g.pitch) + 1) * g.pitch + g.mt;
+    return Math.max(1, Math.floor(Math.max(0, bottom + g.mb - 1) / g.pitch) + 1);
+  }
+
+  /** Takes every push away, as the editor goes. */
+  clear(): void {
+    this.pushes.clear();
+    this.blocks = [];
+    this.full = true;
+  }
+
+  /** Measures the whole natural flow and sets every push afresh. */
+  private fullWalk(g: Geometry, zoom: number): Block[] {
+    this.pushes.clear();
+    const gauge: Gauge = { rootTop: this.root.getBoundingClientRect().top, zoom, above: 0 };
+    const w: Walk = { shift: 0, bottom: 0, pending: false };
+    const blocks = Array.from(this.root.children, (el) => {
+      const b = measureBlock(el, gauge);
+      walkBlock(b, w, g, [], gauge);
+      return b;
+    });
+    for (const b of blocks) setRules(this.pushes, b.rules);
+    return blocks;
+  }
+
+  /** The walk from the first changed block on; null when only a full walk can decide. */
+  private partialWalk(g: Geometry, zoom: number): Block[] | null {
+    const old = this.blocks;
+    const children = Array.from(this.root.children);
+    const n = children.length;
+    const changed = this.changes.changed;
+    const unchanged = (el: Element) => !changed.has(el);
+    let p = 0;
+    while (p < old.length && p < n && old[p].el === children[p] && unchanged(children[p])) p++;
+    if (p === n && p === old.length) return old;
+    if (p === 0) return null;
+    let q = 0;
+    while (q < old.length - p && q < n - p && old[old.length - 1 - q].el === children[n - 1 - q] && unchanged(children[n - 1 - q])) q++;
+    const tail = old.slice(old.length - q);
+
+    // The changed blocks, and those that left, lose their pushes.
+    for (let i = p; i < old.length - q; i++) dropRules(this.pushes, old[i].rules);
+
+    // The space that pushes in force add above the changed blocks, as laid out: the
+    // last unchanged block with items sits that far below its natural place.
+    const before = old[p - 1];
+    const rootTop = this.root.getBoundingClientRect().top;
+    const anchor = old.slice(0, p).reverse().find((b) => b.items.length);
+    const lastItem = anchor?.items[anchor.items.length - 1];
+    const above = lastItem ? (lastItem.el.getBoundingClientRect().bottom - rootTop) / zoom - (lastItem.top + lastItem.height) : 0;
+    const gauge: Gauge = { rootTop, zoom, above };
+    const w: Walk = { shift: before.shift + before.added, bottom: before.bottom, pending: before.pageBreak };
+    const blocks = old.slice(0, p);
+    for (let i = p; i < n - q; i++) {
+      const b = measureBlock(children[i], gauge);
+      if (!walkBlock(b, w, g, [], gauge)) return null;
+      blocks.push(b);
     }
-    blocks.push(b);
+
+    // The unchanged blocks after them sit where they sat, moved by one distance,
+    // measured on the first of them that has items, before any new push applies.
+    const probe = tail.find((b) => b.items.length);
+    let moved = 0;
+    if (probe) {
+      const own = probe.rules.find((r) => r.el === probe.el && r.prop === 'margin-top');
+      const prev = probe.el.previousElementSibling;
+      const ownAdded = own ? own.base + own.push - Math.max(prev ? px(getComputedStyle(prev).marginBottom) : 0, own.own) : 0;
+      moved = (probe.el.getBoundingClientRect().top - rootTop) / zoom - above - ownAdded - probe.items[0].top;
+    }
+
+    for (const b of blocks.slice(p)) setRules(this.pushes, b.rules);
+    let converged = false;
+    const blind: Gauge = { ...gauge, above: null };
+    for (const b of tail) {
+      for (const it of b.items) it.top += moved;
+      // Once a block lands where it landed before, every later one does too.
+      if (!converged && Math.abs(b.shift - moved - w.shift) < SAME_PX && b.pending === w.pending) converged = true;
+      if (converged) {
+        b.shift -= moved;
+        w.shift = b.shift + b.added;
+        w.bottom = b.bottom;
+        w.pending = b.pageBreak;
+      } else {
+        const was = b.rules;
+        if (!walkBlock(b, w, g, was, blind)) return null;
+        if (!sameRules(was, b.rules)) {
+          dropRules(this.pushes, was.filter((r) => !b.rules.some((k) => k.el === r.el)));
+          setRules(this.pushes, b.rules);
+        }
+      }
+      blocks.push(b);
+    }
+    return blocks;
   }
-  return blocks;
 }

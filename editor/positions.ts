@@ -4,11 +4,12 @@
 // structural elements count 1 when the walk enters them; other elements count 0.
 //
 // Positions are asked for at every selection change, so walking the whole document
-// each time would cost milliseconds per keystroke at a few hundred pages. Each root
-// keeps the units of its children and their running sums; an edit recounts only the
-// children it touched.
+// each time would cost milliseconds per keystroke at a few hundred pages. The measure
+// keeps the units of the root's children and their running sums; an edit recounts
+// only the children it touched.
 import { ATOMIC_TAGS, STRUCTURAL_TAGS } from '../model/content';
-import { TopChanges, topChild } from './watch';
+import { childIndex } from '../model/dom';
+import { topChild, type Changes } from './changes';
 
 function ownUnits(n: Node): number {
   if (n.nodeType === Node.TEXT_NODE) return (n as Text).length;
@@ -52,17 +53,15 @@ function unitsOf(top: Node): number {
   return count;
 }
 
+/** The running unit counts of the root's children. */
 class PositionIndex {
-  private readonly changes: TopChanges;
   private readonly units = new WeakMap<Node, number>();
   private nodes: Node[] = [];
   private index = new Map<Node, number>();
   /** prefix[i]: the units of the children before child i. */
   private prefix: number[] = [0];
 
-  constructor(private readonly root: HTMLElement) {
-    this.changes = new TopChanges(root);
-  }
+  constructor(private readonly root: HTMLElement, private readonly changes: Changes) {}
 
   /** Brings the counts up to date with the root. */
   update(): void {
@@ -120,27 +119,44 @@ class PositionIndex {
   }
 }
 
-const indexes = new WeakMap<Node, PositionIndex>();
+/** Positions in one root, and the boundary points at positions. */
+export class Positions {
+  private readonly index: PositionIndex;
 
-function indexFor(root: HTMLElement): PositionIndex {
-  let idx = indexes.get(root);
-  if (!idx) {
-    idx = new PositionIndex(root);
-    indexes.set(root, idx);
+  constructor(private readonly root: HTMLElement, changes: Changes) {
+    this.index = new PositionIndex(root, changes);
   }
-  idx.update();
-  return idx;
-}
 
-/** Position of the boundary point (container, offset). Points the walk never reaches give the end. */
-export function posOf(root: HTMLElement, container: Node, offset: number): number {
-  const idx = indexFor(root);
-  if (container === root) return idx.before(Math.min(offset, root.childNodes.length));
-  const top = root.contains(container) ? topChild(root, container) : null;
-  const i = top ? idx.indexOf(top) : -1;
-  if (i < 0) return idx.total;
-  const within = walkTo(top as Node, container, offset);
-  return within < 0 ? idx.total : idx.before(i) + within;
+  /** Position of the boundary point (container, offset). Points the walk never reaches give the end. */
+  posOf(container: Node, offset: number): number {
+    const root = this.root;
+    const idx = this.index;
+    idx.update();
+    if (container === root) return idx.before(Math.min(offset, root.childNodes.length));
+    const top = root.contains(container) ? topChild(root, container) : null;
+    const i = top ? idx.indexOf(top) : -1;
+    if (i < 0) return idx.total;
+    const within = walkTo(top as Node, container, offset);
+    return within < 0 ? idx.total : idx.before(i) + within;
+  }
+
+  /** The boundary point at a position; positions past the end give the end of the last top-level element. */
+  nodeAt(position: number): [Node, number] {
+    const root = this.root;
+    // Position 0 lies before the first block is entered: only the root's start is there.
+    if (position <= 0) return [root, 0];
+    const idx = this.index;
+    idx.update();
+    if (position <= idx.total && root.firstChild) {
+      const i = idx.childAt(position);
+      const found = walkFrom(idx.child(i), position - idx.before(i));
+      if (found) return found;
+      // Right after a child that ends with a picture or rule, or is one.
+      if (position === idx.before(i + 1)) return [root, i + 1];
+    }
+    const last = root.lastElementChild ?? root;
+    return [last, last.childNodes.length];
+  }
 }
 
 /** Units from the start of `top` to the boundary point, or -1 when the walk never reaches it. */
@@ -170,28 +186,6 @@ function walkTo(top: Node, container: Node, offset: number): number {
   return -1;
 }
 
-export function indexOf(n: Node): number {
-  let i = 0;
-  for (let c = n.previousSibling; c; c = c.previousSibling) i++;
-  return i;
-}
-
-/** The boundary point at a position; positions past the end give the end of the last top-level element. */
-export function nodeAt(root: HTMLElement, position: number): [Node, number] {
-  // Position 0 lies before the first block is entered: only the root's start is there.
-  if (position <= 0) return [root, 0];
-  const idx = indexFor(root);
-  if (position <= idx.total && root.firstChild) {
-    const i = idx.childAt(position);
-    const found = walkFrom(idx.child(i), position - idx.before(i));
-    if (found) return found;
-    // Right after a child that ends with a picture or rule, or is one.
-    if (position === idx.before(i + 1)) return [root, i + 1];
-  }
-  const last = root.lastElementChild ?? root;
-  return [last, last.childNodes.length];
-}
-
 /** Finds a position within one child of the root, counted from the child's start. */
 function walkFrom(top: Node, position: number): [Node, number] | null {
   let count = 0;
@@ -203,7 +197,7 @@ function walkFrom(top: Node, position: number): [Node, number] | null {
       count += len;
     } else if (n.nodeType === Node.ELEMENT_NODE) {
       if (ATOMIC_TAGS.has(n.nodeName)) {
-        if (position === count) return [n.parentNode as Node, indexOf(n)];
+        if (position === count) return [n.parentNode as Node, childIndex(n)];
         count += 1;
       } else {
         if (STRUCTURAL_TAGS.has(n.nodeName)) {

@@ -1,5 +1,5 @@
 // The formatting state at the caret, which the ribbon reflects.
-import { queryState } from './commands';
+import { queryState } from './native';
 import { blockKey, blockOf, rangeIn, topOf } from './core';
 
 export const DEFAULT_FONT = 'Calibri';

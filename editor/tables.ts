@@ -1,8 +1,8 @@
 // Tables: inserting, moving between cells, rows and columns, the header row and shading.
 import { appendAll } from '../model/dom';
-import type { Editor } from './editor';
 import { holdingSelection } from './commands';
-import { insertBlocks } from './typing';
+import type { Editing, Selected } from './context';
+import { insertBlocks, type Inserting } from './insert';
 
 export const TABLE_MAX_ROWS = 200;
 export const TABLE_MAX_COLS = 40;
@@ -18,7 +18,7 @@ function emptyCell(tag: 'td' | 'th'): HTMLTableCellElement {
   return c;
 }
 
-export function insertTable(ed: Editor, rows: number, cols: number): void {
+export function insertTable(ed: Inserting, rows: number, cols: number): void {
   const r = clamp(rows, 1, TABLE_MAX_ROWS);
   const c = clamp(cols, 1, TABLE_MAX_COLS);
   const row = `<tr>${'<td><br></td>'.repeat(c)}</tr>`;
@@ -30,7 +30,7 @@ export function insertTable(ed: Editor, rows: number, cols: number): void {
 }
 
 /** The cell around the start of a range, when it lies in the root. */
-export function cellOf(ed: Editor, range: Range | null): HTMLTableCellElement | null {
+export function cellOf(ed: Selected, range: Range | null): HTMLTableCellElement | null {
   if (!range) return null;
   const c = range.startContainer;
   const el = c.nodeType === Node.ELEMENT_NODE ? (c as Element) : c.parentElement;
@@ -38,7 +38,7 @@ export function cellOf(ed: Editor, range: Range | null): HTMLTableCellElement | 
   return cell && ed.root.contains(cell) ? (cell as HTMLTableCellElement) : null;
 }
 
-export function cell(ed: Editor): HTMLTableCellElement | null {
+export function cell(ed: Selected): HTMLTableCellElement | null {
   return cellOf(ed, ed.range());
 }
 
@@ -55,7 +55,7 @@ function selectContents(el: Element): void {
 }
 
 /** Moves to the next or previous cell; past the last cell a row is added first. */
-export function moveCell(ed: Editor, step: 1 | -1, from: HTMLTableCellElement | null = cell(ed)): void {
+export function moveCell(ed: Editing, step: 1 | -1, from: HTMLTableCellElement | null = cell(ed)): void {
   if (!from) return;
   const table = from.closest('table') as HTMLTableElement;
   let cells = cellsOf(table);
@@ -93,7 +93,7 @@ function cellAt(row: HTMLTableRowElement, col: number): HTMLTableCellElement | n
   return null;
 }
 
-function caretToColumn(ed: Editor, row: HTMLTableRowElement, col: number): void {
+function caretToColumn(ed: Selected, row: HTMLTableRowElement, col: number): void {
   const target = row.cells[Math.min(col, row.cells.length - 1)] ?? row.cells[row.cells.length - 1];
   if (target) ed.caretIn(target, true);
 }
@@ -107,7 +107,7 @@ function newRow(width: number, tag: 'td' | 'th' = 'td'): HTMLTableRowElement {
   return tr;
 }
 
-export function tableOp(ed: Editor, op: TableOp): void {
+export function tableOp(ed: Editing, op: TableOp): void {
   const current = cell(ed);
   if (!current) return;
   const row = current.parentElement as HTMLTableRowElement;
@@ -140,7 +140,7 @@ export function tableOp(ed: Editor, op: TableOp): void {
         const i = rows.indexOf(row);
         row.remove();
         const rest = rowsOf(table);
-        if (!rest.length) removeTableNow(ed, table);
+        if (!rest.length) removeTable(ed, table);
         else caretToColumn(ed, rest[Math.min(i, rest.length - 1)], col);
         break;
       }
@@ -154,11 +154,11 @@ export function tableOp(ed: Editor, op: TableOp): void {
           } else at?.remove();
           if (!r.cells.length) r.remove();
         }
-        if (!cellsOf(table).length) removeTableNow(ed, table);
+        if (!cellsOf(table).length) removeTable(ed, table);
         else ed.caretIn(cellsOf(table)[0], true);
         break;
       case 'delTable':
-        removeTableNow(ed, table);
+        removeTable(ed, table);
         break;
       case 'headerRow':
         holdingSelection(() => toggleHeaderRow(table));
@@ -194,18 +194,16 @@ function toggleHeaderRow(table: HTMLTableElement): void {
   thead.append(first);
 }
 
-function removeTableNow(ed: Editor, table: HTMLTableElement): void {
-  const p = document.createElement('p');
-  p.innerHTML = '<br>';
-  table.replaceWith(p);
-  ed.caretIn(p, true);
+export function removeTable(ed: Editing, table: HTMLTableElement): void {
+  ed.edit(() => {
+    const p = document.createElement('p');
+    p.innerHTML = '<br>';
+    table.replaceWith(p);
+    ed.caretIn(p, true);
+  });
 }
 
-export function removeTable(ed: Editor, table: HTMLTableElement): void {
-  ed.edit(() => removeTableNow(ed, table));
-}
-
-export function setCellShading(ed: Editor, color: string | null): void {
+export function setCellShading(ed: Editing, color: string | null): void {
   const range = ed.range();
   if (!range) return;
   let cells = ed.selectedBlocks().filter((b): b is HTMLTableCellElement => b.tagName === 'TD' || b.tagName === 'TH');

@@ -28,6 +28,18 @@ export function replaceWithNodes(el: Element, nodes: Iterable<Node>): void {
   el.replaceWith(frag);
 }
 
+/** Whether the element holds nothing but one line break, as an empty block does. */
+export function isOnlyBreak(el: Element): boolean {
+  return el.childNodes.length === 1 && el.firstChild?.nodeName === 'BR';
+}
+
+/** The node's place among its parent's children. */
+export function childIndex(n: Node): number {
+  let i = 0;
+  for (let c = n.previousSibling; c; c = c.previousSibling) i++;
+  return i;
+}
+
 /** Replaces an element by its children. */
 export function unwrap(el: Element): void {
   replaceWithNodes(el, [...el.childNodes]);

@@ -4,13 +4,18 @@ import '../ui/style.css';
 import { defaultPageSetup } from '../model/page';
 import { Editor } from '../editor/editor';
 
+let current: Editor | null = null;
+
+/** A new editor on a fresh canvas; the one made before stops and goes with its canvas. */
 export function makeEditor(): Editor {
+  current?.destroy();
   document.getElementById('canvas')?.remove();
   const canvas = document.createElement('main');
   canvas.id = 'canvas';
   canvas.style.height = '600px';
   document.body.append(canvas);
-  return new Editor(canvas, defaultPageSetup());
+  current = new Editor(canvas, defaultPageSetup());
+  return current;
 }
 
 export { loadMarked as load, readMarked as marked } from './marks';

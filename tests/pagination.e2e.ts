@@ -228,16 +228,15 @@ test('the saved file, an undo snapshot and the copied HTML hold nothing of pagin
   expect(paginated.snapshot).toBe(natural.snapshot);
   expect(paginated.copied).toBe(natural.copied);
   expect(paginated.copied.length).toBeGreaterThan(10_000);
-  // The undo step of an edit holds the document as it was, and undo brings back the same pushes.
+  // Undo of an edit brings back the document as it was, and the pass the same pushes.
   const undone = await page.evaluate(() => {
     const ed = window.wendra.ed;
     const before = ed.getHtml();
     ed.edit(() => ed.root.firstElementChild?.append(' more'));
-    const step = ed.undoStack[ed.undoStack.length - 1].html;
     ed.undo();
     ed.layout();
-    return { same: step === before, back: ed.getHtml() === before };
+    return ed.getHtml() === before;
   });
-  expect(undone).toEqual({ same: true, back: true });
+  expect(undone).toBe(true);
   expect((await page.evaluate(checkPagination)).problems).toEqual([]);
 });
