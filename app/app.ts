@@ -25,7 +25,7 @@ export class App {
   stUpdate = 0;
   dirtySinceAutosave = false;
   /** The host window, once known; null in browser mode. */
-  hostWindow: HostWindow | null = null;
+  private hostWindow: HostWindow | null = null;
 
   /** The desktop program's bridge or the browser's, chosen at start-up. */
   readonly host: HostBridge;
@@ -61,6 +61,11 @@ export class App {
   markDirty(): void {
     this.doc.dirty = true;
     this.dirtySinceAutosave = true;
+    this.updateTitle();
+  }
+
+  useWindow(win: HostWindow): void {
+    this.hostWindow = win;
     this.updateTitle();
   }
 

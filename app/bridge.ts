@@ -3,13 +3,12 @@
 // ends: the desktop program's IPC, or an ordinary browser's file chooser,
 // downloads and local storage. The recent-documents list and the name helpers
 // work the same in both, so they are plain functions.
+import type { FileFilter } from './document';
 import type { HostIpc } from './ipc';
 import type { HostWindow } from './window';
 
-export interface FileFilter {
-  name: string;
-  extensions: string[];
-}
+/** The data-store entry that holds unsaved work for recovery after a crash. */
+export const RECOVERY_RECORD = 'recovery.json';
 
 export interface RecentEntry {
   path: string;

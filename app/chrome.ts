@@ -1,13 +1,28 @@
 // The window chrome: the product mark, the quick access toolbar, the window buttons,
 // and inside the host the close request and the command-line document.
-import type { App } from './app';
+import type { Editor } from '../editor/editor';
+import { RECOVERY_RECORD, type HostBridge } from './bridge';
+import type { DocumentState } from './document';
 import { appMarkSvg, iconSvg } from './icons';
 import { readSetting } from './settings';
+import type { HostWindow } from './window';
+
+/** What the window chrome asks of the shell. */
+export interface ChromeShell {
+  readonly doc: DocumentState;
+  readonly ed: Editor;
+  readonly host: HostBridge;
+  /** Hears of the host window once it is known. */
+  useWindow(win: HostWindow): void;
+  save(): Promise<boolean>;
+  confirmDiscard(): Promise<boolean>;
+  openPath(path: string, alreadyAsked: boolean): Promise<void>;
+}
 
 interface QatButton {
   icon: string;
   tip: string;
-  run: (app: App) => void;
+  run: (app: ChromeShell) => void;
 }
 
 const QAT: readonly QatButton[] = [
@@ -24,7 +39,7 @@ function setIcon(button: HTMLElement, key: string, size: number, tip: string): v
   button.setAttribute('aria-label', tip);
 }
 
-export async function initWindow(app: App): Promise<void> {
+export async function initWindow(app: ChromeShell): Promise<void> {
   byId('app-mark').innerHTML = appMarkSvg(18);
   const qat = byId('qat');
   for (const b of QAT) {
@@ -56,8 +71,7 @@ export async function initWindow(app: App): Promise<void> {
     });
     return;
   }
-  app.hostWindow = win;
-  app.updateTitle();
+  app.useWindow(win);
   min.addEventListener('click', () => void win.minimize());
   max.addEventListener('click', () => void win.toggleMaximize());
   close.addEventListener('click', () => void win.close());
@@ -70,7 +84,7 @@ export async function initWindow(app: App): Promise<void> {
   await win.onCloseRequested(async (event) => {
     event.preventDefault();
     if (!(await app.confirmDiscard())) return;
-    await app.host.dataDelete('recovery.json');
+    await app.host.dataDelete(RECOVERY_RECORD);
     await win.destroy();
   });
   const path = await app.host.cliFile();

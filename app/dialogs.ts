@@ -1,5 +1,5 @@
 // The host's native open and save dialogs, loaded on demand inside the host only.
-import type { FileFilter } from './bridge';
+import type { FileFilter } from './document';
 import type { HostIpc } from './ipc';
 
 export function open(ipc: HostIpc, options: { multiple: boolean; filters: readonly FileFilter[] }): Promise<unknown> {

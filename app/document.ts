@@ -2,6 +2,12 @@
 
 export type DocFormat = 'wendra' | 'docx' | 'txt' | 'md' | 'html';
 
+/** A named group of file extensions, as the native file dialogs offer them. */
+export interface FileFilter {
+  name: string;
+  extensions: string[];
+}
+
 export interface DocumentState {
   /** Display name without extension. */
   name: string;

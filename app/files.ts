@@ -1,15 +1,30 @@
 // The file commands: the unsaved-changes question, New, Open, Save, Save As and
 // Export. They decide which converter a file goes through and what the user is told.
+import type { Editor } from '../editor/editor';
 import { defaultPageSetup, type PageSetup } from '../model/page';
 import { parseNative, serializeNative } from '../model/native';
+import { PICTURE_MAX_BYTES, PICTURE_TYPES } from '../model/pictures';
 import { textToParagraphs } from '../model/sanitize';
-import type { App } from './app';
 import * as bridge from './bridge';
-import type { DocFormat, DocumentState } from './document';
+import type { DocFormat, DocumentState, FileFilter } from './document';
 import { messageBox } from './kit/dialog';
 import { toast } from './kit/toast';
 
-export const FORMAT_FILTERS: Readonly<Record<DocFormat, bridge.FileFilter>> = {
+/** What the file commands ask of the shell: the open document, the editor, the host. */
+export interface FileShell {
+  /** The open document; a command that opens, saves or starts a document updates it. */
+  doc: DocumentState;
+  /** How many untitled documents this session has started. */
+  untitledCount: number;
+  /** Changes since the last autosave. */
+  dirtySinceAutosave: boolean;
+  readonly ed: Editor;
+  readonly host: bridge.HostBridge;
+  updateTitle(): void;
+  scheduleUi(): void;
+}
+
+export const FORMAT_FILTERS: Readonly<Record<DocFormat, FileFilter>> = {
   docx: { name: 'Word Document', extensions: ['docx'] },
   wendra: { name: 'Wendra Document', extensions: ['wendra'] },
   txt: { name: 'Plain Text', extensions: ['txt'] },
@@ -20,8 +35,6 @@ const FORMAT_ORDER: readonly DocFormat[] = ['docx', 'wendra', 'txt', 'md', 'html
 const FORMAT_NAMES: Readonly<Record<DocFormat, string>> = {
   docx: 'Word documents', wendra: 'Wendra documents', txt: 'plain text', md: 'Markdown', html: 'web pages',
 };
-export const IMAGE_ACCEPT = 'image/png,image/jpeg,image/gif,image/webp,image/bmp';
-const IMAGE_WARN_BYTES = 20_971_520;
 export const PICTURES_TOO_LARGE = 'Pictures over 20 MB are skipped.';
 
 /** The stages of opening a document, marked on the page's timeline where the benchmarks read them. */
@@ -49,20 +62,20 @@ export function stripExtension(fileName: string): string {
   return ext ? fileName.slice(0, fileName.length - ext.length - 1) : fileName;
 }
 
-export async function confirmDiscard(app: App): Promise<boolean> {
+export async function confirmDiscard(app: FileShell): Promise<boolean> {
   if (!app.doc.dirty) return true;
   const answer = await messageBox('Wendra', `Do you want to save the changes to ${q(app.doc.name)}?`, ['Save', "Don't Save", 'Cancel']);
   if (answer === 'Save') return save(app);
   return answer === "Don't Save";
 }
 
-export async function newDoc(app: App): Promise<void> {
+export async function newDoc(app: FileShell): Promise<void> {
   if (!(await confirmDiscard(app))) return;
   app.untitledCount++;
   loadContent(app, '', defaultPageSetup(), { name: `Document${app.untitledCount}`, path: null, format: 'wendra', dirty: false });
 }
 
-export function loadContent(app: App, html: string, page: PageSetup, doc: DocumentState): void {
+export function loadContent(app: FileShell, html: string, page: PageSetup, doc: DocumentState): void {
   const ed = app.ed;
   ed.setPage(page);
   ed.loadHtml(html);
@@ -71,14 +84,14 @@ export function loadContent(app: App, html: string, page: PageSetup, doc: Docume
   ed.clearHistory();
   app.doc = doc;
   app.updateTitle();
-  app.el.canvas.scrollTop = 0;
+  ed.scroller.scrollTop = 0;
   ed.focus();
   ed.caretIn(ed.root.firstChild ?? ed.root, true);
   app.scheduleUi();
-  void app.host.dataDelete('recovery.json');
+  void app.host.dataDelete(bridge.RECOVERY_RECORD);
 }
 
-export async function open(app: App): Promise<void> {
+export async function open(app: FileShell): Promise<void> {
   if (!(await confirmDiscard(app))) return;
   const picked = await app.host.pickOpenFile();
   if (!picked) return;
@@ -94,7 +107,7 @@ export async function open(app: App): Promise<void> {
   }
 }
 
-export async function openPath(app: App, path: string, alreadyAsked: boolean): Promise<void> {
+export async function openPath(app: FileShell, path: string, alreadyAsked: boolean): Promise<void> {
   if (!alreadyAsked && !(await confirmDiscard(app))) return;
   for (const name of STAGES) performance.clearMarks(`wendra.open.${name}`);
   stage('start');
@@ -110,7 +123,7 @@ export async function openPath(app: App, path: string, alreadyAsked: boolean): P
 }
 
 /** Converts a file's bytes by its extension and loads the result; fails with the reader's message. */
-export async function openBytes(app: App, fileName: string, path: string | null, bytes: Uint8Array): Promise<void> {
+export async function openBytes(app: FileShell, fileName: string, path: string | null, bytes: Uint8Array): Promise<void> {
   const ext = bridge.extensionOf(fileName);
   let html: string;
   let page = defaultPageSetup();
@@ -160,18 +173,18 @@ export function cleanRoot(root: HTMLElement): HTMLElement {
 }
 
 /** The document's bytes in a format. */
-export function encode(app: App, format: DocFormat): Uint8Array {
+export function encode(app: FileShell, format: DocFormat): Uint8Array {
   const copy = cleanRoot(app.ed.wholeRoot());
   if (format === 'wendra') return new TextEncoder().encode(serializeNative(copy.innerHTML, app.ed.page));
   throw new Error(`Wendra cannot write ${FORMAT_NAMES[format]} yet.`);
 }
 
-export async function save(app: App): Promise<boolean> {
+export async function save(app: FileShell): Promise<boolean> {
   if (!app.doc.path || !app.host.hostPresent) return saveAs(app);
   return writeTo(app, app.doc.path, app.doc.format);
 }
 
-export async function saveAs(app: App, fixed?: DocFormat): Promise<boolean> {
+export async function saveAs(app: FileShell, fixed?: DocFormat): Promise<boolean> {
   const offered: DocFormat = fixed ?? (app.doc.format === 'wendra' || app.doc.format === 'docx' ? app.doc.format : 'docx');
   const filters = fixed ? [FORMAT_FILTERS[fixed]] : [offered, ...FORMAT_ORDER.filter((f) => f !== offered)].map((f) => FORMAT_FILTERS[f]);
   let path = await app.host.pickSavePath(`${app.doc.name}.${offered}`, filters);
@@ -191,7 +204,7 @@ export async function saveAs(app: App, fixed?: DocFormat): Promise<boolean> {
   return ok;
 }
 
-export async function writeTo(app: App, path: string, format: DocFormat): Promise<boolean> {
+export async function writeTo(app: FileShell, path: string, format: DocFormat): Promise<boolean> {
   try {
     await app.host.writeFile(path, encode(app, format));
   } catch (err) {
@@ -200,13 +213,13 @@ export async function writeTo(app: App, path: string, format: DocFormat): Promis
   }
   app.doc.dirty = false;
   app.dirtySinceAutosave = false;
-  void app.host.dataDelete('recovery.json');
+  void app.host.dataDelete(bridge.RECOVERY_RECORD);
   app.updateTitle();
   if (format === 'txt' || format === 'md') toast(`Saved as ${format.toUpperCase()}: formatting such as fonts, colors and pictures is not kept in this format.`);
   return true;
 }
 
-export async function exportAs(app: App, ext: Exclude<DocFormat, 'wendra'>): Promise<void> {
+export async function exportAs(app: FileShell, ext: Exclude<DocFormat, 'wendra'>): Promise<void> {
   const path = await app.host.pickSavePath(`${app.doc.name}.${ext}`, [{ name: ext.toUpperCase(), extensions: [ext] }]);
   if (!path) return;
   try {
@@ -217,15 +230,15 @@ export async function exportAs(app: App, ext: Exclude<DocFormat, 'wendra'>): Pro
   }
 }
 
-export function pickImage(app: App): void {
+export function pickImage(app: FileShell): void {
   const input = document.createElement('input');
   input.type = 'file';
-  input.accept = IMAGE_ACCEPT;
+  input.accept = PICTURE_TYPES.join(',');
   input.multiple = true;
   input.addEventListener('change', () => {
     const files = Array.from(input.files ?? []);
     if (!files.length) return;
-    if (files.some((f) => f.size > IMAGE_WARN_BYTES)) toast(PICTURES_TOO_LARGE);
+    if (files.some((f) => f.size > PICTURE_MAX_BYTES)) toast(PICTURES_TOO_LARGE);
     app.ed.focus();
     void app.ed.insertImageFiles(files);
   });

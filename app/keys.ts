@@ -1,13 +1,22 @@
 // The window-wide keyboard shortcuts. The editor's own key handler runs first, since
 // the key event reaches the document root before it bubbles here.
-import type { App } from './app';
+import type { Editor } from '../editor/editor';
 import { PICTURES_TOO_LARGE } from './files';
 import { dialogOpen } from './kit/dialog';
 import { toast } from './kit/toast';
 import type { BlockKey } from '../editor/blocks';
 import { skipsPictures } from '../model/pictures';
 
-type Command = (app: App, e: KeyboardEvent) => void;
+/** What the shortcuts ask of the shell: the editor and the file commands. */
+export interface KeyShell {
+  readonly ed: Editor;
+  newDoc(): Promise<void>;
+  open(): Promise<void>;
+  save(): Promise<boolean>;
+  saveAs(): Promise<boolean>;
+}
+
+type Command = (app: KeyShell, e: KeyboardEvent) => void;
 
 /** Ctrl shortcuts that work wherever the focus is. */
 const GLOBAL: Record<string, Command> = {
@@ -39,7 +48,7 @@ const IN_DOCUMENT: Record<string, Command> = {
 /** Ctrl+Alt shortcuts for paragraph styles, wherever the focus is. */
 const STYLE_KEYS: Record<string, BlockKey> = { '0': 'p', '1': 'h1', '2': 'h2', '3': 'h3' };
 
-export function bindKeys(app: App): void {
+export function bindKeys(app: KeyShell): void {
   bindPictureWarning(app);
   document.addEventListener('keydown', (e) => {
     if (dialogOpen()) return;
@@ -72,7 +81,7 @@ export function bindKeys(app: App): void {
 }
 
 /** The editor skips pictures over its size limit; a paste or a drop of one says so. */
-function bindPictureWarning(app: App): void {
+function bindPictureWarning(app: KeyShell): void {
   const warn = (data: DataTransfer | null, kind: 'paste' | 'drop') => {
     if (skipsPictures(data, kind)) toast(PICTURES_TOO_LARGE);
   };
@@ -86,7 +95,7 @@ function run(e: KeyboardEvent, command: () => void): void {
   command();
 }
 
-export function selectAll(app: App): void {
+export function selectAll(app: KeyShell): void {
   app.ed.focus();
   const r = document.createRange();
   r.selectNodeContents(app.ed.wholeRoot());

@@ -7,6 +7,10 @@ reports="$PWD/build/reports"
 rm -rf "$reports"; mkdir -p "$reports"
 list=()
 
+echo "== module graph (imports)"
+node tools/check-imports.mjs "$reports/imports.json"
+list+=("$reports/imports.json")
+
 echo "== page modules (Vitest, Chromium)"
 node_modules/.bin/vitest run --reporter=default --reporter=json --outputFile.json="$reports/unit.json"
 list+=("$reports/unit.json")
