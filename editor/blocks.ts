@@ -2,6 +2,7 @@
 // indentation, and bulleted and numbered lists.
 import type { Editing } from './context';
 import { exec, holdingSelection } from './commands';
+import { CELL_TAGS, LIST_SELECTOR, isList } from '../model/content';
 import { appendAll } from '../model/dom';
 
 export type BlockKey = 'p' | 'title' | 'subtitle' | 'h1' | 'h2' | 'h3' | 'h4' | 'blockquote' | 'pre';
@@ -60,7 +61,7 @@ export function splitListAt(item: HTMLElement, replacement: HTMLElement): void {
   const list = item.parentElement as HTMLElement;
   const rest = list.cloneNode(false) as HTMLElement;
   while (item.nextSibling) rest.append(item.nextSibling);
-  const nested = Array.from(item.children).filter((c) => c.tagName === 'UL' || c.tagName === 'OL');
+  const nested = Array.from(item.children).filter(isList);
   item.remove();
   list.after(replacement);
   replacement.after(...nested);
@@ -93,7 +94,7 @@ export function setBlock(ed: Editing, key: BlockKey): void {
   const saved = ed.saveSel();
   ed.edit(() => {
     for (const block of ed.selectedBlocks()) {
-      if (block.tagName === 'TD' || block.tagName === 'TH') continue;
+      if (CELL_TAGS.has(block.tagName)) continue;
       if (block.tagName === 'LI') {
         const list = block.parentElement;
         if (key === 'p' || !list || list.parentElement !== ed.root) continue;
@@ -155,7 +156,7 @@ export function indent(ed: Editing): void {
   }
   ed.edit(() => {
     for (const block of ed.selectedBlocks()) {
-      if (block.tagName === 'TD' || block.tagName === 'TH') continue;
+      if (CELL_TAGS.has(block.tagName)) continue;
       block.style.marginLeft = `${Math.min(marginLeft(block) + INDENT_STEP, INDENT_MAX)}px`;
     }
   });
@@ -307,8 +308,8 @@ function makeList(ed: Editing, kind: ListKind): HTMLElement[] {
     if (block.tagName === 'LI') {
       const list = block.parentElement as HTMLElement;
       if (list.tagName !== tag) retagList(list, kind);
-    } else if (block.tagName === 'TD' || block.tagName === 'TH') {
-      if (!block.querySelector('ul, ol')) listInCell(block, kind);
+    } else if (CELL_TAGS.has(block.tagName)) {
+      if (!block.querySelector(LIST_SELECTOR)) listInCell(block, kind);
     } else if (block.parentElement === ed.root) {
       const before: Element | null = block.previousElementSibling;
       if (run && before === run) {
@@ -365,7 +366,7 @@ export function toggleList(ed: Editing, kind: ListKind, marker?: string): void {
     const r = ed.ensureSelection();
     const c = r.startContainer;
     const el = c.nodeType === Node.ELEMENT_NODE ? (c as Element) : c.parentElement;
-    const list = el?.closest('ul, ol') as HTMLElement | null;
+    const list = el?.closest(LIST_SELECTOR) as HTMLElement | null;
     if (!list || !ed.root.contains(list)) return;
     if (marker) list.style.listStyleType = marker;
     else list.style.removeProperty('list-style-type');

@@ -1,6 +1,7 @@
 // What puts new material into the document at the selection: HTML (pasted, dropped
 // or built by a command), plain text, whole blocks, pictures, page breaks, rules and
 // links.
+import { LIST_TAGS, PARAGRAPH_HOLDER_SELECTOR, TEXT_HOLDER_TAGS } from '../model/content';
 import { childIndex, isOnlyBreak, unwrap } from '../model/dom';
 import type { PageSetup } from '../model/page';
 import { PICTURE_MAX_BYTES } from '../model/pictures';
@@ -67,7 +68,7 @@ export function insertHtml(ed: Inserting, html: string, sanitize = true): void {
       return;
     }
     const el = caretElement(range);
-    if (!el?.closest('td, th, li')) {
+    if (!el?.closest(PARAGRAPH_HOLDER_SELECTOR)) {
       insertBlocks(ed, clean);
       return;
     }
@@ -93,7 +94,7 @@ function linesOf(block: Element): string[] {
   if (block instanceof HTMLTableElement) {
     return Array.from(block.rows, (row) => escapeText(Array.from(row.cells, (c) => (c.textContent ?? '').trim()).join('\t')));
   }
-  if (block.tagName === 'UL' || block.tagName === 'OL') {
+  if (LIST_TAGS.has(block.tagName)) {
     return Array.from(block.querySelectorAll('li'), (li) => {
       const own = li.cloneNode(true) as Element;
       own.querySelectorAll('ul, ol').forEach((l) => l.remove());
@@ -132,7 +133,8 @@ export function insertBlocks(ed: Inserting, html: string): void {
     deleteSelection(ed);
     const range = ed.ensureSelection();
     const top = ed.topOf(range.startContainer);
-    if (top && /^(P|H[1-4]|BLOCKQUOTE)$/.test(top.tagName)) {
+    // A block of running text splits at the caret; a code block takes the new blocks after it.
+    if (top && TEXT_HOLDER_TAGS.has(top.tagName) && top.tagName !== 'PRE') {
       const tail = document.createRange();
       tail.setStart(range.startContainer, range.startOffset);
       tail.setEnd(top, top.childNodes.length);

@@ -2,15 +2,17 @@
 // pastes and the editor's own commands can leave shapes the content model does
 // not allow (text in the root, DIVs, lists in lists, blocks in paragraphs or in
 // list items); this puts them right in place and keeps the caret where it was.
-import { isStructural } from '../model/content';
-import { isList, isWhiteText, tagOf, wrapIn } from '../model/dom';
+import {
+  BLOCK_TAGS, PARAGRAPH_HOLDER_SELECTOR, PARAGRAPH_HOLDER_TAGS, TEXT_HOLDER_SELECTOR, TEXT_HOLDER_TAGS, isList, isStructural,
+  selectorOf,
+} from '../model/content';
+import { isWhiteText, tagOf, wrapIn } from '../model/dom';
 import { topOf } from './core';
 import type { Changes } from './changes';
 
-const HOLDER_BLOCKS = 'p, h1, h2, h3, h4, blockquote, pre';
 // Only those whose top-level block is a holder move; `liftOut` checks that.
-const LIFTED_FROM_TEXT_BLOCKS = `:is(${HOLDER_BLOCKS}) :is(p, h1, h2, h3, h4, ul, ol, table, blockquote, pre, hr)`;
-const TEXT_HOLDERS = new Set(['P', 'H1', 'H2', 'H3', 'H4', 'BLOCKQUOTE', 'PRE']);
+const LIFTED_FROM_TEXT_BLOCKS = `:is(${TEXT_HOLDER_SELECTOR}) :is(${selectorOf(BLOCK_TAGS)})`;
+const HELD_IN_ITEMS = `:is(${PARAGRAPH_HOLDER_SELECTOR}) :is(${TEXT_HOLDER_SELECTOR})`;
 
 const hasTextOrImage = (el: Element): boolean => !!el.textContent || !!el.querySelector('img');
 
@@ -128,7 +130,7 @@ export function ensureContent(root: HTMLElement, { complete = true, changes }: N
   // Blocks inside paragraphs, headings, quotes and code blocks move out after
   // them. A holder is judged empty only once everything has left it, so a second
   // block inside it is not lost with it.
-  const holders = liftOut(root, find(LIFTED_FROM_TEXT_BLOCKS), (top) => TEXT_HOLDERS.has(top.tagName), () => { changed = true; });
+  const holders = liftOut(root, find(LIFTED_FROM_TEXT_BLOCKS), (top) => TEXT_HOLDER_TAGS.has(top.tagName), () => { changed = true; });
   for (const holder of holders) if (holder.isConnected && !hasTextOrImage(holder)) holder.remove();
 
   // Tables and rules cannot stand in list items; an item they leave empty keeps a line.
@@ -142,9 +144,9 @@ export function ensureContent(root: HTMLElement, { complete = true, changes }: N
     if (!hasTextOrImage(item) && !item.querySelector('ul, ol')) item.replaceChildren(doc.createElement('br'));
   }
 
-  for (const block of find(`:is(li, td, th) :is(${HOLDER_BLOCKS})`)) {
+  for (const block of find(HELD_IN_ITEMS)) {
     const parent = block.parentElement;
-    if (parent && (parent.tagName === 'LI' || parent.tagName === 'TD' || parent.tagName === 'TH')) {
+    if (parent && PARAGRAPH_HOLDER_TAGS.has(parent.tagName)) {
       dissolve(block);
       changed = true;
     }

@@ -14,6 +14,7 @@
 // Whenever that arithmetic could differ from a real measurement (another page setup,
 // fonts arriving, pictures pushed inside a paragraph, margins that do not simply
 // collapse) the next pass measures everything afresh.
+import { isList } from '../model/content';
 import type { PageSetup } from '../model/page';
 import { topChild, type Changes } from './changes';
 import { geometry, type Geometry } from './geometry';
@@ -97,7 +98,7 @@ function measureBlock(el: Element, gauge: Gauge): Block {
     return block;
   }
   const h = el as HTMLElement;
-  if ((el.tagName === 'UL' || el.tagName === 'OL') && el.childElementCount > 1) {
+  if (isList(el) && el.childElementCount > 1) {
     const first = el.firstElementChild as HTMLElement;
     const t = top(el);
     block.items.push({ el: h, first: true, top: t, height: top(first) + height(first) - t, byMargin: false });

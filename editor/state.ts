@@ -1,4 +1,5 @@
 // The formatting state at the caret, which the ribbon reflects.
+import { CELL_SELECTOR } from '../model/content';
 import { queryState } from './native';
 import { blockKey, blockOf, rangeIn, topOf } from './core';
 
@@ -51,7 +52,7 @@ export function formatState(root: HTMLElement): FormatState {
   const item = el?.closest('li');
   const list = item && root.contains(item) ? item.parentElement?.tagName : undefined;
   const link = el?.closest('a');
-  const cell = el?.closest('td, th');
+  const cell = el?.closest(CELL_SELECTOR);
   const lh = block ? Number(block.style.lineHeight) : 0;
   return {
     bold: queryState('bold'),

@@ -1,4 +1,5 @@
 // Tables: inserting, moving between cells, rows and columns, the header row and shading.
+import { CELL_SELECTOR, CELL_TAGS } from '../model/content';
 import { appendAll } from '../model/dom';
 import { holdingSelection } from './commands';
 import type { Editing, Selected } from './context';
@@ -26,7 +27,7 @@ export function insertTable(ed: Inserting, rows: number, cols: number): void {
   const range = ed.range();
   const top = range && ed.topOf(range.startContainer);
   const table = top?.previousElementSibling;
-  if (table?.tagName === 'TABLE') ed.caretIn(table.querySelector('td, th') as Element, true);
+  if (table?.tagName === 'TABLE') ed.caretIn(table.querySelector(CELL_SELECTOR) as Element, true);
 }
 
 /** The cell around the start of a range, when it lies in the root. */
@@ -34,7 +35,7 @@ export function cellOf(ed: Selected, range: Range | null): HTMLTableCellElement 
   if (!range) return null;
   const c = range.startContainer;
   const el = c.nodeType === Node.ELEMENT_NODE ? (c as Element) : c.parentElement;
-  const cell = el?.closest('td, th') ?? null;
+  const cell = el?.closest(CELL_SELECTOR) ?? null;
   return cell && ed.root.contains(cell) ? (cell as HTMLTableCellElement) : null;
 }
 
@@ -206,7 +207,7 @@ export function removeTable(ed: Editing, table: HTMLTableElement): void {
 export function setCellShading(ed: Editing, color: string | null): void {
   const range = ed.range();
   if (!range) return;
-  let cells = ed.selectedBlocks().filter((b): b is HTMLTableCellElement => b.tagName === 'TD' || b.tagName === 'TH');
+  let cells = ed.selectedBlocks().filter((b): b is HTMLTableCellElement => CELL_TAGS.has(b.tagName));
   if (!cells.length) {
     const c = cellOf(ed, range);
     if (!c) return;

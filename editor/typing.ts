@@ -1,6 +1,7 @@
 // What the editor takes over from the engine as the user types: the keys it handles
 // itself, the engine's native input before and after, autoformat of typed prefixes,
 // and paste and drop.
+import { CELL_SELECTOR, HEADING_TAGS, isList } from '../model/content';
 import { childIndex } from '../model/dom';
 import { picturesOf } from '../model/pictures';
 import { textToParagraphs } from '../model/sanitize';
@@ -28,14 +29,14 @@ const hasContent = (el: Element) => (el.textContent ?? '') !== '' || el.querySel
 
 /** Blocks after which Enter at the end starts a plain paragraph. */
 function endsWithPlainParagraph(block: Element): boolean {
-  return /^(H[1-4]|BLOCKQUOTE)$/.test(block.tagName)
+  return HEADING_TAGS.has(block.tagName) || block.tagName === 'BLOCKQUOTE'
     || (block.tagName === 'P' && (block.classList.contains('title') || block.classList.contains('subtitle')));
 }
 
 /** Whether a list item holds text or a picture of its own, outside nested lists. */
 function ownContent(li: Element): boolean {
   for (const c of li.childNodes) {
-    if (c.nodeName === 'UL' || c.nodeName === 'OL') continue;
+    if (isList(c)) continue;
     if (c.nodeType === Node.TEXT_NODE ? (c as Text).data !== '' : c.nodeType === Node.ELEMENT_NODE && hasContent(c as Element)) return true;
   }
   return false;
@@ -89,7 +90,7 @@ function handleKey(ed: Typist, e: KeyboardEvent): boolean {
   if (e.key === 'Tab' && !ctrl && !e.altKey) {
     const range = ed.ensureSelection();
     const el = caretElement(range);
-    const cell = el?.closest('td, th');
+    const cell = el?.closest(CELL_SELECTOR);
     const item = el?.closest('li');
     e.preventDefault();
     if (cell && ed.root.contains(cell)) moveCell(ed, e.shiftKey ? -1 : 1, cell as HTMLTableCellElement);

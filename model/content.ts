@@ -3,9 +3,23 @@
 // foreign HTML survive. Tag names are upper case, as the document tree reports them.
 import { tagOf } from './dom';
 
-export const BLOCK_TAGS: ReadonlySet<string> = new Set([
-  'P', 'H1', 'H2', 'H3', 'H4', 'BLOCKQUOTE', 'PRE', 'UL', 'OL', 'TABLE', 'HR',
-]);
+/** The four heading levels. */
+export const HEADING_TAGS: ReadonlySet<string> = new Set(['H1', 'H2', 'H3', 'H4']);
+
+/** Paragraphs and headings: blocks of running text. */
+export const PARAGRAPH_TAGS: ReadonlySet<string> = new Set(['P', ...HEADING_TAGS]);
+
+/** The top-level blocks that hold text directly: paragraphs, headings, quotes and code blocks. */
+export const TEXT_HOLDER_TAGS: ReadonlySet<string> = new Set([...PARAGRAPH_TAGS, 'BLOCKQUOTE', 'PRE']);
+
+export const LIST_TAGS: ReadonlySet<string> = new Set(['UL', 'OL']);
+
+export const CELL_TAGS: ReadonlySet<string> = new Set(['TD', 'TH']);
+
+/** List items and cells: they hold a paragraph's content and its paragraph-level style. */
+export const PARAGRAPH_HOLDER_TAGS: ReadonlySet<string> = new Set(['LI', ...CELL_TAGS]);
+
+export const BLOCK_TAGS: ReadonlySet<string> = new Set([...TEXT_HOLDER_TAGS, ...LIST_TAGS, 'TABLE', 'HR']);
 
 export const INLINE_TAGS: ReadonlySet<string> = new Set([
   'A', 'B', 'STRONG', 'I', 'EM', 'U', 'S', 'SUB', 'SUP', 'SPAN', 'BR', 'IMG', 'CODE',
@@ -18,14 +32,22 @@ export const STRUCTURE_TAGS: ReadonlySet<string> = new Set([
 
 /** Elements the position measure counts on entry. */
 export const STRUCTURAL_TAGS: ReadonlySet<string> = new Set([
-  'P', 'H1', 'H2', 'H3', 'H4', 'BLOCKQUOTE', 'PRE', 'LI', 'TD', 'TH', 'UL', 'OL', 'TABLE', 'TBODY', 'THEAD', 'TR',
+  ...TEXT_HOLDER_TAGS, ...PARAGRAPH_HOLDER_TAGS, ...LIST_TAGS, 'TABLE', 'TBODY', 'THEAD', 'TR',
 ]);
 
 /** Elements that count as one unit and are never entered. */
 export const ATOMIC_TAGS: ReadonlySet<string> = new Set(['BR', 'IMG', 'HR']);
 
+/** A selector matching any element of the tag names. */
+export const selectorOf = (tags: Iterable<string>): string => Array.from(tags, (t) => t.toLowerCase()).join(', ');
+
+export const LIST_SELECTOR = selectorOf(LIST_TAGS);
+export const CELL_SELECTOR = selectorOf(CELL_TAGS);
+export const TEXT_HOLDER_SELECTOR = selectorOf(TEXT_HOLDER_TAGS);
+export const PARAGRAPH_HOLDER_SELECTOR = selectorOf(PARAGRAPH_HOLDER_TAGS);
+
 /** The elements block-wise operations (alignment, spacing, styles, search) work on. */
-export const TEXT_BLOCK_SELECTOR = 'p, h1, h2, h3, h4, blockquote, pre, li, td, th';
+export const TEXT_BLOCK_SELECTOR = selectorOf([...TEXT_HOLDER_TAGS, ...PARAGRAPH_HOLDER_TAGS]);
 
 export const STYLE_PROPS: ReadonlySet<string> = new Set([
   'color', 'background-color', 'font-family', 'font-size', 'font-weight', 'font-style',
@@ -43,11 +65,14 @@ export const LIST_STYLE_TYPES: readonly string[] = Object.freeze([
   'lower-roman', 'upper-roman', 'lower-latin', 'upper-latin',
 ]);
 
-const SIZED_TAGS: ReadonlySet<string> = new Set(['IMG', 'TD', 'TH', 'TABLE']);
-const PARAGRAPH_HOLDERS: ReadonlySet<string> = new Set(['LI', 'TD', 'TH']);
+const SIZED_TAGS: ReadonlySet<string> = new Set(['IMG', 'TABLE', ...CELL_TAGS]);
 
 const MAX_DECLARATIONS = 200;
 const MAX_IMAGE_SRC = 30_000_000;
+
+export function isList(node: Node | null): node is Element {
+  return LIST_TAGS.has(tagOf(node));
+}
 
 export function isBlock(node: Node | null): node is Element {
   return BLOCK_TAGS.has(tagOf(node));
@@ -156,7 +181,7 @@ export function cleanFontFamily(value: string): string {
  */
 function keptValue(prop: string, value: string, tag: string): string {
   if (!value || hasForbiddenValue(value)) return '';
-  if (BLOCK_STYLE_PROPS.has(prop) && !BLOCK_TAGS.has(tag) && !PARAGRAPH_HOLDERS.has(tag)) return '';
+  if (BLOCK_STYLE_PROPS.has(prop) && !BLOCK_TAGS.has(tag) && !PARAGRAPH_HOLDER_TAGS.has(tag)) return '';
   switch (prop) {
     case 'width':
     case 'height':

@@ -3,8 +3,6 @@
 /** The tag name of an element node, or "" for any other node. */
 export const tagOf = (node: Node | null): string => (node?.nodeType === Node.ELEMENT_NODE ? (node as Element).tagName : '');
 
-export const isList = (node: Node | null): boolean => tagOf(node) === 'UL' || tagOf(node) === 'OL';
-
 /** Text of HTML white space only; a no-break space is content. */
 export const isWhiteText = (node: Node): node is Text =>
   node.nodeType === Node.TEXT_NODE && /^[ \t\n\f\r]*$/.test((node as Text).data);

@@ -3,10 +3,10 @@
 // document and copied element by element into a second detached document, so no
 // script of the input runs and nothing it names is fetched.
 import {
-  BLOCK_TAGS, INLINE_TAGS, STRUCTURE_TAGS, cleanFontFamily, isBlock, keepDeclaration,
-  safeHref, safeImageSrc, styleDeclarations,
+  BLOCK_TAGS, INLINE_TAGS, LIST_SELECTOR, PARAGRAPH_TAGS, STRUCTURE_TAGS, TEXT_HOLDER_SELECTOR, cleanFontFamily, isBlock,
+  isList, keepDeclaration, safeHref, safeImageSrc, selectorOf, styleDeclarations,
 } from './content';
-import { appendAll, isList, isWhiteText, replaceWithNodes, tagOf, unwrap, wrapIn } from './dom';
+import { appendAll, isWhiteText, replaceWithNodes, tagOf, unwrap, wrapIn } from './dom';
 
 const TAG_REMAP: ReadonlyMap<string, string> = new Map([
   ['STRIKE', 'S'], ['DEL', 'S'], ['INS', 'U'], ['H5', 'H4'], ['H6', 'H4'],
@@ -38,10 +38,10 @@ const OL_TYPES: ReadonlyMap<string, string> = new Map([
 ]);
 const HEADINGS = /^H[1-6]$/;
 const EMPTY_TAGS: ReadonlySet<string> = new Set(['IMG', 'BR', 'HR']);
-const PARAGRAPH_SELECTOR = 'p, h1, h2, h3, h4';
-const SPLIT_SELECTOR = 'p, h1, h2, h3, h4, a, b, strong, i, em, u, s, sub, sup, span, code';
+const PARAGRAPH_SELECTOR = selectorOf(PARAGRAPH_TAGS);
+const SPLIT_SELECTOR = `${PARAGRAPH_SELECTOR}, a, b, strong, i, em, u, s, sub, sup, span, code`;
 const INLINE_CLEANUP_SELECTOR = 'span, b, strong, i, em, u, s, sub, sup, a, code';
-const EMPTY_BLOCK_SELECTOR = 'p, h1, h2, h3, h4, blockquote, pre';
+const EMPTY_BLOCK_SELECTOR = TEXT_HOLDER_SELECTOR;
 
 /** Whether an element has children that are (or will be) blocks, judged by their own tags. */
 function holdsBlocks(el: Element): boolean {
@@ -300,7 +300,7 @@ function wrapStrayItems(root: Element): void {
  * first, so an empty nested list is gone before its parent would wrap it in an item.
  */
 function repairLists(root: Element): void {
-  const lists = [...root.querySelectorAll('ul, ol')].reverse();
+  const lists = [...root.querySelectorAll(LIST_SELECTOR)].reverse();
   for (const list of lists) {
     for (const child of [...list.childNodes]) {
       if (isList(child)) {
@@ -423,13 +423,11 @@ export function parseForeign(html: string): HTMLElement {
   return new DOMParser().parseFromString(html, 'text/html').body ?? document.implementation.createHTMLDocument('').body;
 }
 
-/** Blocks whose reduction depends on nothing around them: no office-suite list item among them. */
-const SELF_CONTAINED = new Set(['P', 'H1', 'H2', 'H3', 'H4', 'BLOCKQUOTE', 'PRE', 'UL', 'OL', 'TABLE', 'HR']);
-
+/** A block whose reduction depends on nothing around it: one of the model's blocks, not an office-suite list item. */
 function selfContained(node: Node | null): boolean {
   if (node?.nodeType !== Node.ELEMENT_NODE) return false;
   const el = node as Element;
-  return SELF_CONTAINED.has(el.tagName.toUpperCase()) && !/mso-list/i.test(el.getAttribute('style') ?? '');
+  return BLOCK_TAGS.has(el.tagName.toUpperCase()) && !/mso-list/i.test(el.getAttribute('style') ?? '');
 }
 
 /**
