@@ -1,4 +1,5 @@
-// Owning handles for GLib, GObject and libsoup values.
+// Owning handles for GLib and GObject values, and the template that owns any
+// other C library's handle the same way.
 #pragma once
 
 #include <glib-object.h>
@@ -7,11 +8,19 @@
 
 namespace wendra {
 
-struct GObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
+// A handle released through the C library's own function for its type.
+template <auto release>
+struct ReleaseWith {
+  template <typename T>
+  void operator()(T* handle) const {
+    release(handle);
+  }
 };
+template <typename T, auto release>
+using Owned = std::unique_ptr<T, ReleaseWith<release>>;
+
 template <typename T>
-using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
+using GObjectPtr = Owned<T, g_object_unref>;
 
 // Takes over a reference the caller already owns (a "transfer full" result).
 template <typename T>
@@ -24,24 +33,28 @@ GObjectPtr<T> retain(T* object) {
   return GObjectPtr<T>(static_cast<T*>(g_object_ref(object)));
 }
 
-struct GErrorFree {
-  void operator()(GError* error) const { g_error_free(error); }
-};
-using GErrorPtr = std::unique_ptr<GError, GErrorFree>;
+using GErrorPtr = Owned<GError, g_error_free>;
+using GCharPtr = Owned<char, g_free>;
+using GBytesPtr = Owned<GBytes, g_bytes_unref>;
+using GMainLoopPtr = Owned<GMainLoop, g_main_loop_unref>;
 
-struct GFree {
-  void operator()(gpointer p) const { g_free(p); }
-};
-using GCharPtr = std::unique_ptr<char, GFree>;
+inline void destroySource(GSource* source) {
+  g_source_destroy(source);
+  g_source_unref(source);
+}
+// A source attached to a main context: letting go of it removes it, so its
+// callback cannot run after its owner is gone.
+using GSourcePtr = Owned<GSource, destroySource>;
 
-struct GBytesUnref {
-  void operator()(GBytes* bytes) const { g_bytes_unref(bytes); }
-};
-using GBytesPtr = std::unique_ptr<GBytes, GBytesUnref>;
-
-struct GMainLoopUnref {
-  void operator()(GMainLoop* loop) const { g_main_loop_unref(loop); }
-};
-using GMainLoopPtr = std::unique_ptr<GMainLoop, GMainLoopUnref>;
+// Destroy notifiers for data handed to GLib with unique_ptr::release(): GLib
+// owns it from then on and frees it through one of these.
+template <typename T>
+void destroyData(gpointer data) {
+  std::unique_ptr<T> owned(static_cast<T*>(data));
+}
+template <typename T>
+void destroyClosureData(gpointer data, GClosure*) {
+  destroyData<T>(data);
+}
 
 }  // namespace wendra

@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <utility>
@@ -18,18 +19,16 @@ namespace {
 
 constexpr gsize kBodyChunk = 1 << 20;
 
-struct SoupHeadersFree {
-  void operator()(SoupMessageHeaders* headers) const { soup_message_headers_unref(headers); }
-};
-using SoupHeadersPtr = std::unique_ptr<SoupMessageHeaders, SoupHeadersFree>;
+using SoupHeadersPtr = Owned<SoupMessageHeaders, soup_message_headers_unref>;
+using UserScriptPtr = Owned<WebKitUserScript, webkit_user_script_unref>;
+using ApplicationInfoPtr = Owned<WebKitApplicationInfo, webkit_application_info_unref>;
 
 // Hands a byte buffer to GLib without copying it; GLib frees it with the GBytes.
 GBytesPtr bytesFrom(Bytes data) {
   auto owner = std::make_unique<Bytes>(std::move(data));
   const gsize size = owner->size();
   const void* start = owner->data();
-  return GBytesPtr(g_bytes_new_with_free_func(
-      start, size, [](gpointer p) { std::unique_ptr<Bytes>(static_cast<Bytes*>(p)); }, owner.release()));
+  return GBytesPtr(g_bytes_new_with_free_func(start, size, destroyData<Bytes>, owner.release()));
 }
 
 void respond(WebKitURISchemeRequest* request, int status, const std::string& contentType, Bytes body,
@@ -65,7 +64,14 @@ bool opensInBrowser(std::string_view uri) {
 class GtkShell final : public Shell {
  public:
   explicit GtkShell(bool automation) : automation_(automation) {}
-  ~GtkShell() override { g_cancellable_cancel(cancellable_.get()); }
+  ~GtkShell() override {
+    g_cancellable_cancel(cancellable_.get());
+    // A chooser still open must not answer into a shell that is gone.
+    for (const Pick& pick : picks_) {
+      g_signal_handlers_disconnect_by_data(pick.dialog.get(), this);
+      gtk_native_dialog_destroy(GTK_NATIVE_DIALOG(pick.dialog.get()));
+    }
+  }
 
   Result<Unit> open(const AppContext& context, ShellDelegate& delegate) override;
   Result<Unit> run() override;
@@ -104,6 +110,12 @@ class GtkShell final : public Shell {
 
   struct PendingIpc;
 
+  // A file chooser waiting for the user's answer; the shell holds it until then.
+  struct Pick {
+    GObjectPtr<GtkFileChooserNative> dialog;
+    std::function<void(std::optional<std::string>)> done;
+  };
+
   void registerSchemes();
   void servePage(WebKitURISchemeRequest* request);
   void receiveIpc(WebKitURISchemeRequest* request);
@@ -116,6 +128,7 @@ class GtkShell final : public Shell {
   void setX11Icon();
   void pickFile(GtkFileChooserAction action, const char* title, const std::vector<FileFilter>& filters,
                 const std::string& defaultPath, std::function<void(std::optional<std::string>)> done);
+  void finishPick(GtkNativeDialog* dialog, int response);
 
   // An IPC request whose body is still arriving. Requests are run in the order
   // they arrived, so a request waits until the ones before it have run.
@@ -147,6 +160,8 @@ class GtkShell final : public Shell {
   std::vector<GtkWidget*> edges_;  // owned by the overlay
   Press lastPress_;
   std::deque<std::unique_ptr<PendingIpc>> ipcQueue_;
+  std::vector<Pick> picks_;
+  GSourcePtr destroyIdle_;
 };
 
 void GtkShell::registerSchemes() {
@@ -354,10 +369,11 @@ void GtkShell::addResizeEdges(GtkOverlay* overlay) {
     gtk_widget_set_size_request(zone, e.corner ? along : (e.h == GTK_ALIGN_FILL ? -1 : border),
                                 e.corner ? along : (e.v == GTK_ALIGN_FILL ? -1 : border));
     gtk_widget_set_cursor_from_name(zone, e.cursor);
-    GtkGesture* click = gtk_gesture_click_new();
-    gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(click), GDK_BUTTON_PRIMARY);
-    g_object_set_data(G_OBJECT(click), "wendra-edge", GINT_TO_POINTER(e.edge));
-    g_signal_connect(click, "pressed", G_CALLBACK(+[](GtkGestureClick* gesture, int, double, double, gpointer self) {
+    auto click = adopt(gtk_gesture_click_new());
+    gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(click.get()), GDK_BUTTON_PRIMARY);
+    g_object_set_data(G_OBJECT(click.get()), "wendra-edge", GINT_TO_POINTER(e.edge));
+    g_signal_connect(click.get(), "pressed",
+                     G_CALLBACK(+[](GtkGestureClick* gesture, int, double, double, gpointer self) {
                        auto* shell = static_cast<GtkShell*>(self);
                        GdkEvent* event = gtk_event_controller_get_current_event(GTK_EVENT_CONTROLLER(gesture));
                        GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(shell->window_));
@@ -372,7 +388,7 @@ void GtkShell::addResizeEdges(GtkOverlay* overlay) {
                                                  GDK_BUTTON_PRIMARY, x, y, gdk_event_get_time(event));
                      }),
                      this);
-    gtk_widget_add_controller(zone, GTK_EVENT_CONTROLLER(click));
+    gtk_widget_add_controller(zone, GTK_EVENT_CONTROLLER(click.release()));
     gtk_overlay_add_overlay(overlay, zone);
     edges_.push_back(zone);
   }
@@ -427,11 +443,9 @@ Result<Unit> GtkShell::open(const AppContext& context, ShellDelegate& delegate) 
   const std::string allowed = std::string(kPageOrigin) + "/*";
   const char* const allowList[] = {allowed.c_str(), nullptr};
   for (std::string_view script : context.scripts) {
-    WebKitUserScript* userScript =
-        webkit_user_script_new(std::string(script).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowList, nullptr);
-    webkit_user_content_manager_add_script(content_.get(), userScript);
-    webkit_user_script_unref(userScript);
+    UserScriptPtr userScript(webkit_user_script_new(std::string(script).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowList, nullptr));
+    webkit_user_content_manager_add_script(content_.get(), userScript.get());
   }
   settings_ = adopt(webkit_settings_new());
   webkit_settings_set_enable_javascript(settings_.get(), TRUE);
@@ -459,9 +473,9 @@ Result<Unit> GtkShell::open(const AppContext& context, ShellDelegate& delegate) 
   addResizeEdges(overlay_);
 
   // Remember the press the page is handling, for a move it asks for.
-  GtkEventController* presses = gtk_event_controller_legacy_new();
-  gtk_event_controller_set_propagation_phase(presses, GTK_PHASE_CAPTURE);
-  g_signal_connect(presses, "event", G_CALLBACK(+[](GtkEventControllerLegacy*, GdkEvent* event, gpointer self) {
+  auto presses = adopt(gtk_event_controller_legacy_new());
+  gtk_event_controller_set_propagation_phase(presses.get(), GTK_PHASE_CAPTURE);
+  g_signal_connect(presses.get(), "event", G_CALLBACK(+[](GtkEventControllerLegacy*, GdkEvent* event, gpointer self) {
                      if (gdk_event_get_event_type(event) == GDK_BUTTON_PRESS) {
                        auto* shell = static_cast<GtkShell*>(self);
                        shell->lastPress_.device = gdk_event_get_device(event);
@@ -472,7 +486,7 @@ Result<Unit> GtkShell::open(const AppContext& context, ShellDelegate& delegate) 
                      return FALSE;
                    }),
                    this);
-  gtk_widget_add_controller(GTK_WIDGET(window_), presses);
+  gtk_widget_add_controller(GTK_WIDGET(window_), presses.release());
 
   g_signal_connect(window_, "close-request", G_CALLBACK(+[](GtkWindow*, gpointer self) -> gboolean {
                      return static_cast<GtkShell*>(self)->delegate_->onCloseRequested();
@@ -517,10 +531,9 @@ Result<Unit> GtkShell::open(const AppContext& context, ShellDelegate& delegate) 
     webkit_web_context_set_automation_allowed(web, TRUE);
     g_signal_connect(web, "automation-started", G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session,
                                                                gpointer self) {
-                       WebKitApplicationInfo* info = webkit_application_info_new();
-                       webkit_application_info_set_name(info, std::string(kProductName).c_str());
-                       webkit_automation_session_set_application_info(session, info);
-                       webkit_application_info_unref(info);
+                       ApplicationInfoPtr info(webkit_application_info_new());
+                       webkit_application_info_set_name(info.get(), std::string(kProductName).c_str());
+                       webkit_automation_session_set_application_info(session, info.get());
                        g_signal_connect(session, "create-web-view",
                                         G_CALLBACK(+[](WebKitAutomationSession*, gpointer me) -> WebKitWebView* {
                                           auto* shell = static_cast<GtkShell*>(me);
@@ -549,14 +562,16 @@ Result<Unit> GtkShell::run() {
 
 void GtkShell::destroy() {
   // After the current IPC answer has gone out.
-  g_idle_add_full(
-      G_PRIORITY_DEFAULT_IDLE,
+  destroyIdle_.reset(g_idle_source_new());
+  g_source_set_callback(
+      destroyIdle_.get(),
       [](gpointer self) {
         auto* shell = static_cast<GtkShell*>(self);
         if (shell->window_) gtk_window_destroy(shell->window_);
         return G_SOURCE_REMOVE;
       },
       this, nullptr);
+  g_source_attach(destroyIdle_.get(), nullptr);
 }
 
 void GtkShell::startMove() {
@@ -644,22 +659,15 @@ void GtkShell::emit(std::string_view event, const Json& payload) {
 
 void GtkShell::pickFile(GtkFileChooserAction action, const char* title, const std::vector<FileFilter>& filters,
                         const std::string& defaultPath, std::function<void(std::optional<std::string>)> done) {
-  struct State {
-    GObjectPtr<GtkFileChooserNative> dialog;
-    std::function<void(std::optional<std::string>)> done;
-  };
-  auto state = std::make_unique<State>();
-  state->dialog = adopt(gtk_file_chooser_native_new(title, window_, action, nullptr, nullptr));
-  state->done = std::move(done);
-  GtkNativeDialog* native = GTK_NATIVE_DIALOG(state->dialog.get());
-  GtkFileChooser* chooser = GTK_FILE_CHOOSER(state->dialog.get());
+  auto dialog = adopt(gtk_file_chooser_native_new(title, window_, action, nullptr, nullptr));
+  GtkNativeDialog* native = GTK_NATIVE_DIALOG(dialog.get());
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog.get());
   gtk_native_dialog_set_modal(native, TRUE);
   for (const FileFilter& f : filters) {
-    GtkFileFilter* filter = gtk_file_filter_new();
-    gtk_file_filter_set_name(filter, f.name.c_str());
-    for (const std::string& ext : f.extensions) gtk_file_filter_add_suffix(filter, ext.c_str());
-    gtk_file_chooser_add_filter(chooser, filter);
-    g_object_unref(filter);
+    auto filter = adopt(gtk_file_filter_new());
+    gtk_file_filter_set_name(filter.get(), f.name.c_str());
+    for (const std::string& ext : f.extensions) gtk_file_filter_add_suffix(filter.get(), ext.c_str());
+    gtk_file_chooser_add_filter(chooser, filter.get());
   }
   if (action == GTK_FILE_CHOOSER_ACTION_SAVE && !defaultPath.empty()) {
     // Setting both a folder and a file breaks GTK 4.8's chooser: the folder is
@@ -672,20 +680,28 @@ void GtkShell::pickFile(GtkFileChooserAction action, const char* title, const st
     }
     gtk_file_chooser_set_current_name(chooser, base.get());
   }
-  g_signal_connect(native, "response", G_CALLBACK(+[](GtkNativeDialog* dialog, int response, gpointer data) {
-                     std::unique_ptr<State> state(static_cast<State*>(data));
-                     std::optional<std::string> path;
-                     if (response == GTK_RESPONSE_ACCEPT) {
-                       if (auto file = adopt(gtk_file_chooser_get_file(GTK_FILE_CHOOSER(dialog)))) {
-                         if (GCharPtr p{g_file_get_path(file.get())}) path = p.get();
-                       }
-                     }
-                     gtk_native_dialog_destroy(dialog);
-                     state->done(std::move(path));
+  g_signal_connect(native, "response", G_CALLBACK(+[](GtkNativeDialog* d, int response, gpointer self) {
+                     static_cast<GtkShell*>(self)->finishPick(d, response);
                    }),
-                   state.get());
+                   this);
+  picks_.push_back(Pick{std::move(dialog), std::move(done)});
   gtk_native_dialog_show(native);
-  static_cast<void>(state.release());  // the response handler owns it now
+}
+
+void GtkShell::finishPick(GtkNativeDialog* dialog, int response) {
+  const auto it = std::find_if(picks_.begin(), picks_.end(),
+                               [&](const Pick& p) { return GTK_NATIVE_DIALOG(p.dialog.get()) == dialog; });
+  if (it == picks_.end()) return;
+  Pick pick = std::move(*it);
+  picks_.erase(it);
+  std::optional<std::string> path;
+  if (response == GTK_RESPONSE_ACCEPT) {
+    if (auto file = adopt(gtk_file_chooser_get_file(GTK_FILE_CHOOSER(dialog)))) {
+      if (GCharPtr p{g_file_get_path(file.get())}) path = p.get();
+    }
+  }
+  gtk_native_dialog_destroy(dialog);
+  pick.done(std::move(path));
 }
 
 void GtkShell::pickOpenFile(const OpenOptions& options, std::function<void(std::optional<std::string>)> done) {
@@ -707,11 +723,7 @@ void GtkShell::showMessage(const MessageOptions& options, std::function<void(boo
                           (*static_cast<std::function<void(bool)>*>(data))(response == GTK_RESPONSE_OK);
                           gtk_window_destroy(GTK_WINDOW(d));
                         }),
-                        owned.release(),
-                        [](gpointer data, GClosure*) {
-                          std::unique_ptr<std::function<void(bool)>>(static_cast<std::function<void(bool)>*>(data));
-                        },
-                        GConnectFlags(0));
+                        owned.release(), destroyClosureData<std::function<void(bool)>>, GConnectFlags(0));
   gtk_window_present(GTK_WINDOW(dialog));
 }
 

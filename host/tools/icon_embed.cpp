@@ -9,25 +9,18 @@
 #include <cstdint>
 #include <fstream>
 #include <iostream>
-#include <memory>
 #include <string>
 
+#include "gobject_ptr.h"
 #include "icon.h"
 
 namespace {
 
-struct Unref {
-  void operator()(GdkPixbuf* p) const { g_object_unref(p); }
-};
-
 void writeImage(std::ostream& out, const std::string& path, int size) {
-  GError* error = nullptr;
-  std::unique_ptr<GdkPixbuf, Unref> pixbuf(gdk_pixbuf_new_from_file(path.c_str(), &error));
-  if (!pixbuf) {
-    std::string message = error ? error->message : "unknown error";
-    g_clear_error(&error);
-    throw std::runtime_error("cannot read " + path + ": " + message);
-  }
+  GError* rawError = nullptr;
+  const auto pixbuf = wendra::adopt(gdk_pixbuf_new_from_file(path.c_str(), &rawError));
+  const wendra::GErrorPtr error(rawError);
+  if (!pixbuf) throw std::runtime_error("cannot read " + path + ": " + (error ? error->message : "unknown error"));
   GdkPixbuf* p = pixbuf.get();
   if (gdk_pixbuf_get_width(p) != size || gdk_pixbuf_get_height(p) != size || gdk_pixbuf_get_n_channels(p) != 4) {
     throw std::runtime_error(path + " is not a " + std::to_string(size) + " px RGBA picture");
