@@ -5,6 +5,7 @@
 
 #include "commands.h"
 #include "context.h"
+#include "files.h"
 #include "host.h"
 
 namespace wendra {
@@ -28,8 +29,9 @@ int startHost(const std::vector<std::string>& args, const std::function<void(App
   for (const std::string& arg : args) automation = automation || arg == "--automation";
 
   std::unique_ptr<Shell> shell = makePlatformShell(automation);
+  const std::unique_ptr<Files> files = makePlatformFiles();
   CommandTable table;
-  addFileCommands(table, CommandEnv{args, xdgDataHome});
+  addFileCommands(table, CommandEnv{args, *files});
   Host host(*shell, std::move(table));
 
   AppContext context;

@@ -2,15 +2,18 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 
 #include "identity.h"
+#include "posix_files.h"
 
 namespace wendra {
 namespace {
@@ -30,10 +33,7 @@ class CommandsTest : public ::testing::Test {
   CommandsTest() {
     char pattern[] = "/tmp/wendra-commands-XXXXXX";
     dir_ = mkdtemp(pattern);
-    addFileCommands(table_, CommandEnv{{"--flag", "/docs/Letter.DOCX", "notes.md"}, [this]() -> Result<fs::path> {
-                                          if (noDataFolder_) return fail("no data folder");
-                                          return dir_ / "share";
-                                        }});
+    addFileCommands(table_, CommandEnv{{"--flag", "/docs/Letter.DOCX", "notes.md"}, files_});
   }
   ~CommandsTest() override { fs::remove_all(dir_); }
 
@@ -64,6 +64,10 @@ class CommandsTest : public ::testing::Test {
 
   fs::path dir_;
   bool noDataFolder_ = false;
+  PosixFiles files_{[this]() -> Result<fs::path> {
+    if (noDataFolder_) return fail("no data folder");
+    return dir_ / "share";
+  }};
   CommandTable table_;
 };
 
@@ -162,6 +166,25 @@ TEST_F(CommandsTest, FailedWritesLeaveTheOldTargetAndNoTemporaryFile) {
   std::ofstream(target) << "kept";
   EXPECT_EQ(error(raw("write_file", {{"path", (target / "x").string()}}, "x")), "Not a directory (os error 20)");
   EXPECT_EQ(contents(target), "kept");
+}
+
+TEST_F(CommandsTest, AWriteThatRunsOutOfRoomKeepsTheOldTargetAndNoTemporaryFile) {
+  const fs::path target = dir_ / "report.docx";
+  std::ofstream(target) << "kept";
+  // A file size limit stands in for a full disk: the temporary file is made
+  // and partly written before the write fails.
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const Answer a = raw("write_file", {{"path", target.string()}}, std::string(10000, 'x'));
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(error(a), "File too large (os error 27)");
+  EXPECT_EQ(contents(target), "kept");
+  EXPECT_FALSE(hasTemporaryFile(dir_));
 }
 
 TEST_F(CommandsTest, PathExistsOnlyForRegularFiles) {

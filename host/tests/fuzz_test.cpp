@@ -10,6 +10,7 @@
 
 #include "commands.h"
 #include "host.h"
+#include "posix_files.h"
 
 namespace wendra {
 namespace {
@@ -114,7 +115,8 @@ TEST(Fuzz, EveryRandomRequestIsAnsweredOnceWithAValueOrAMessage) {
 
   NullShell shell;
   CommandTable table;
-  addFileCommands(table, CommandEnv{{"prog", "x.md"}, [&]() -> Result<fs::path> { return dir / "share"; }});
+  PosixFiles files([&]() -> Result<fs::path> { return dir / "share"; });
+  addFileCommands(table, CommandEnv{{"prog", "x.md"}, files});
   Host host(shell, std::move(table));
   const std::vector<std::string> known = host.commands().names();
 
