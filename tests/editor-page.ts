@@ -16,6 +16,25 @@ export async function openEditor(page: Page): Promise<void> {
   await page.addScriptTag({ content: `window.marks = { load: ${loadMarked}, read: ${readMarked} };` });
 }
 
+/**
+ * One page with the editor open for all the tests of a file, closed after them;
+ * `use` hears of it once it is open.
+ */
+export function shareEditorPage(use: (page: Page) => void): void {
+  let page: Page | undefined;
+  test.beforeAll(async ({ browser }) => {
+    page = await browser.newPage();
+    await openEditor(page);
+    use(page);
+  });
+  test.afterAll(async () => {
+    await page?.close();
+  });
+}
+
+/** A small document with a table between two paragraphs, its rows given. */
+export const TABLE = (cells: string): string => `<p>x</p><table><tbody>${cells}</tbody></table><p>y</p>`;
+
 /** Loads a marked document as a freshly opened one: no history behind it. */
 export async function loadDoc(page: Page, html: string): Promise<void> {
   await page.evaluate((h) => {

@@ -1,16 +1,10 @@
 // Character and paragraph formatting through the window's shortcuts, with real key
 // events: each command is one undo step and leaves plain content-model markup.
 import { expect, test, type Page } from '@playwright/test';
-import { openEditor, keyCaseGroups, typeKeys, type KeyCase } from './editor-page';
+import { keyCaseGroups, shareEditorPage, typeKeys, type KeyCase } from './editor-page';
 
 let page: Page;
-test.beforeAll(async ({ browser }) => {
-  page = await browser.newPage();
-  await openEditor(page);
-});
-test.afterAll(async () => {
-  await page.close();
-});
+shareEditorPage((p) => { page = p; });
 
 const groups: Record<string, KeyCase[]> = {
   'bold, italic, underline, sub- and superscript': [

@@ -2,18 +2,11 @@
 // sanitizer and lands at the caret as blocks, as a merge into the block there, or as
 // lines in a cell or a list item.
 import { expect, test, type Page } from '@playwright/test';
-import { loadDoc, openEditor, readDoc, transfer, typeKeys, type Transfer } from './editor-page';
+import { TABLE, loadDoc, readDoc, shareEditorPage, transfer, typeKeys, type Transfer } from './editor-page';
 
 let page: Page;
-test.beforeAll(async ({ browser }) => {
-  page = await browser.newPage();
-  await openEditor(page);
-});
-test.afterAll(async () => {
-  await page.close();
-});
+shareEditorPage((p) => { page = p; });
 
-const TABLE = (cells: string) => `<p>x</p><table><tbody>${cells}</tbody></table><p>y</p>`;
 const html = (page: Page) => page.evaluate(() => window.wendra.ed.getHtml());
 
 const pastes: [before: string, clip: Transfer, after: string][] = [

@@ -1,18 +1,10 @@
 // Typing and insertion through real key events: the keys the editor takes over,
 // autoformat of typed prefixes, and the undo steps they make.
-import { test, type Page } from '@playwright/test';
-import { openEditor, keyCaseGroups, type KeyCase } from './editor-page';
+import type { Page } from '@playwright/test';
+import { TABLE, keyCaseGroups, shareEditorPage, type KeyCase } from './editor-page';
 
 let page: Page;
-test.beforeAll(async ({ browser }) => {
-  page = await browser.newPage();
-  await openEditor(page);
-});
-test.afterAll(async () => {
-  await page.close();
-});
-
-const TABLE = (cells: string) => `<p>x</p><table><tbody>${cells}</tbody></table><p>y</p>`;
+shareEditorPage((p) => { page = p; });
 
 const groups: Record<string, KeyCase[]> = {
   'typed prefixes become lists, headings and quotes': [

@@ -3,16 +3,11 @@
 import { test, expect } from '@playwright/test';
 import { mkdirSync, readFileSync, readdirSync, writeFileSync, existsSync } from 'node:fs';
 import { join } from 'node:path';
-import { Desktop, waitFor } from './harness.mjs';
+import { shareDesktop, waitFor } from './harness.mjs';
 
 let desktop;
 let session;
-test.beforeAll(async () => {
-  desktop = await Desktop.start({ windowManager: false });
-});
-test.afterAll(async () => {
-  await desktop?.stop();
-});
+shareDesktop((d) => { desktop = d; }, { windowManager: false });
 test.afterEach(async () => {
   await session?.end();
 });

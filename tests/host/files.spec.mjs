@@ -3,16 +3,11 @@
 import { test, expect } from '@playwright/test';
 import { chmodSync, existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { Desktop, waitFor } from './harness.mjs';
+import { shareDesktop, waitFor } from './harness.mjs';
 
 let desktop;
 let session;
-test.beforeAll(async () => {
-  desktop = await Desktop.start();
-});
-test.afterAll(async () => {
-  await desktop?.stop();
-});
+shareDesktop((d) => { desktop = d; });
 test.afterEach(async () => {
   await session?.end();
   session = undefined;

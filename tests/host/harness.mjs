@@ -2,11 +2,12 @@
 // (Xvfb) with a window manager (openbox, which maximize and minimize need), the
 // WebKit WebDriver that starts the program with --automation, and X11 tools
 // (xdotool, xwininfo, xprop) for real input and what the window system sees.
+import { test } from '@playwright/test';
 import { spawn, execFile } from 'node:child_process';
-import { mkdtempSync, writeFileSync, readFileSync, existsSync, chmodSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, writeFileSync, readFileSync, existsSync, chmodSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 
@@ -39,6 +40,21 @@ export async function waitFor(check, what, timeout = 15000) {
 
 function stopChild(child) {
   if (child && child.exitCode === null && child.signalCode === null) child.kill('SIGTERM');
+}
+
+/**
+ * One desktop for all the tests of a file, stopped after them; `use` hears of it
+ * once it runs.
+ */
+export function shareDesktop(use, options) {
+  let desktop;
+  test.beforeAll(async () => {
+    desktop = await Desktop.start(options);
+    use(desktop);
+  });
+  test.afterAll(async () => {
+    await desktop?.stop();
+  });
 }
 
 // One X display with a window manager and a WebDriver, shared by a test file.
@@ -184,6 +200,7 @@ export class Session {
   }
 
   async screenshot(file) {
+    mkdirSync(dirname(file), { recursive: true });
     const data = await this.wd('GET', `/session/${this.id}/screenshot`);
     writeFileSync(file, Buffer.from(data, 'base64'));
   }

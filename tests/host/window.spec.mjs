@@ -2,16 +2,11 @@
 import { test, expect } from '@playwright/test';
 import { createServer } from 'node:http';
 import { join } from 'node:path';
-import { Desktop, reports, waitFor } from './harness.mjs';
+import { reports, shareDesktop, waitFor } from './harness.mjs';
 
 let desktop;
 let session;
-test.beforeAll(async () => {
-  desktop = await Desktop.start();
-});
-test.afterAll(async () => {
-  await desktop?.stop();
-});
+shareDesktop((d) => { desktop = d; });
 test.beforeEach(async () => {
   session = await desktop.launch();
 });
