@@ -208,8 +208,8 @@ export class PageView {
     const showsCount = (p.header + p.footer).includes('{pages}');
     let from = 0;
     if (sameLook && !showsCount) {
-      while (layer.childElementCount > count) layer.lastElementChild?.remove();
       from = layer.childElementCount;
+      for (; from > count; from--) layer.lastElementChild?.remove();
     }
     const headerTop = Math.max(HF_MIN_OFFSET, p.mt / 2 - HF_MIN_OFFSET);
     const footerBottom = Math.max(HF_MIN_OFFSET, p.mb / 2 - HF_MIN_OFFSET);

@@ -3,7 +3,7 @@
 // not allow (text in the root, DIVs, lists in lists, blocks in paragraphs or in
 // list items); this puts them right in place and keeps the caret where it was.
 import {
-  BLOCK_TAGS, PARAGRAPH_HOLDER_SELECTOR, PARAGRAPH_HOLDER_TAGS, TEXT_HOLDER_SELECTOR, TEXT_HOLDER_TAGS, isList, isStructural,
+  BLOCK_TAGS, LIST_SELECTOR, PARAGRAPH_HOLDER_SELECTOR, PARAGRAPH_HOLDER_TAGS, TEXT_HOLDER_SELECTOR, TEXT_HOLDER_TAGS, isList, isStructural,
   selectorOf,
 } from '../model/content';
 import { isWhiteText, tagOf, wrapIn } from '../model/dom';
@@ -80,35 +80,40 @@ export interface NormaliseOptions {
 /** Repairs the editable root in place and marks it when it holds only an empty paragraph. */
 export function ensureContent(root: HTMLElement, { complete = true, changes }: NormaliseOptions = {}): void {
   const doc = root.ownerDocument;
-  let changed = false;
   if (!root.firstChild) root.innerHTML = '<p><br></p>';
   const { tops, find } = finder(root, changes);
 
+  // The selection is read only before a first repair: reading it makes the engine
+  // bring its layout up to date, which costs milliseconds in a long document, and
+  // most runs repair nothing.
   const sel = doc.getSelection();
-  const saved = sel && sel.rangeCount ? [sel.anchorNode, sel.anchorOffset, sel.focusNode, sel.focusOffset] as const : null;
+  let saved: readonly [Node | null, number, Node | null, number] | null | undefined;
+  const repairing = () => {
+    if (saved === undefined) saved = sel && sel.rangeCount ? [sel.anchorNode, sel.anchorOffset, sel.focusNode, sel.focusOffset] : null;
+  };
 
   for (const node of tops()) {
     if (node.nodeType === Node.TEXT_NODE && isWhiteText(node)) {
       if (node.parentNode === root && root.childNodes.length > 1) node.remove();
     } else if (tagOf(node) === 'DIV') {
+      repairing();
       const p = doc.createElement('p');
       while (node.firstChild) p.appendChild(node.firstChild);
       node.replaceWith(p);
-      changed = true;
     } else if (node.nodeType === Node.TEXT_NODE || (node.nodeType === Node.ELEMENT_NODE && !isStructural(node) && tagOf(node) !== 'HR')) {
+      repairing();
       wrapIn(node, 'p');
-      changed = true;
     }
   }
 
-  for (const list of find(':is(ul, ol) > :is(ul, ol)')) {
+  for (const list of find(`:is(${LIST_SELECTOR}) > :is(${LIST_SELECTOR})`)) {
+    repairing();
     const prev = list.previousElementSibling;
     if (prev?.tagName === 'LI') prev.appendChild(list);
     else wrapIn(list, 'li');
-    changed = true;
   }
 
-  for (const list of find('ul, ol')) {
+  for (const list of find(LIST_SELECTOR)) {
     let wrapper: Element | null = null;
     for (const child of [...list.childNodes]) {
       if (tagOf(child) === 'LI' || isList(child)) {
@@ -116,12 +121,12 @@ export function ensureContent(root: HTMLElement, { complete = true, changes }: N
       } else if (!wrapper && isWhiteText(child)) {
         child.remove();
       } else {
+        repairing();
         if (!wrapper) {
           wrapper = doc.createElement('li');
           list.insertBefore(wrapper, child);
         }
         wrapper.appendChild(child);
-        changed = true;
       }
     }
     if (!list.firstChild) list.remove();
@@ -130,34 +135,35 @@ export function ensureContent(root: HTMLElement, { complete = true, changes }: N
   // Blocks inside paragraphs, headings, quotes and code blocks move out after
   // them. A holder is judged empty only once everything has left it, so a second
   // block inside it is not lost with it.
-  const holders = liftOut(root, find(LIFTED_FROM_TEXT_BLOCKS), (top) => TEXT_HOLDER_TAGS.has(top.tagName), () => { changed = true; });
+  const holders = liftOut(root, find(LIFTED_FROM_TEXT_BLOCKS), (top) => TEXT_HOLDER_TAGS.has(top.tagName), repairing);
   for (const holder of holders) if (holder.isConnected && !hasTextOrImage(holder)) holder.remove();
 
   // Tables and rules cannot stand in list items; an item they leave empty keeps a line.
   const items: Element[] = [];
-  liftOut(root, find(':is(ul, ol) :is(table, hr)'), (_top, el) => !!el.parentElement?.closest('ul, ol'), (el) => {
+  liftOut(root, find(`:is(${LIST_SELECTOR}) :is(table, hr)`), (_top, el) => !!el.parentElement?.closest(LIST_SELECTOR), (el) => {
+    repairing();
     const item = el.parentElement!.closest('li');
     if (item) items.push(item);
-    changed = true;
   });
   for (const item of items) {
-    if (!hasTextOrImage(item) && !item.querySelector('ul, ol')) item.replaceChildren(doc.createElement('br'));
+    if (!hasTextOrImage(item) && !item.querySelector(LIST_SELECTOR)) item.replaceChildren(doc.createElement('br'));
   }
 
   for (const block of find(HELD_IN_ITEMS)) {
     const parent = block.parentElement;
     if (parent && PARAGRAPH_HOLDER_TAGS.has(parent.tagName)) {
+      repairing();
       dissolve(block);
-      changed = true;
     }
   }
 
-  const only = root.childElementCount === 1 ? root.firstElementChild : null;
+  // Not by counting the children: that walks all of them.
+  const only = root.firstElementChild === root.lastElementChild ? root.firstElementChild : null;
   root.classList.toggle('is-empty', only !== null && only.tagName === 'P' && !only.className && !hasTextOrImage(only));
 
-  if (changed && saved && saved[0]?.isConnected && saved[2]?.isConnected) {
+  if (saved && saved[0]?.isConnected && saved[2]?.isConnected) {
     try {
-      sel!.setBaseAndExtent(saved[0], saved[1], saved[2], saved[3]);
+      sel!.setBaseAndExtent(saved[0], saved[1], saved[2] as Node, saved[3]);
     } catch {
       // The remembered offsets no longer fit their nodes; the selection stays as the repair left it.
     }

@@ -274,7 +274,8 @@ export class Paginator {
   /** The walk from the first changed block on; null when only a full walk can decide. */
   private partialWalk(g: Geometry, zoom: number): Block[] | null {
     const old = this.blocks;
-    const children = Array.from(this.root.children);
+    // The live list, not a copy: a long document has tens of thousands of children.
+    const children = this.root.children;
     const n = children.length;
     const changed = this.changes.changed;
     const unchanged = (el: Element) => !changed.has(el);
@@ -293,12 +294,15 @@ export class Paginator {
     // last unchanged block with items sits that far below its natural place.
     const before = old[p - 1];
     const rootTop = this.root.getBoundingClientRect().top;
-    const anchor = old.slice(0, p).reverse().find((b) => b.items.length);
-    const lastItem = anchor?.items[anchor.items.length - 1];
+    let anchor = p - 1;
+    while (anchor >= 0 && !old[anchor].items.length) anchor--;
+    const lastItem = anchor >= 0 ? old[anchor].items[old[anchor].items.length - 1] : undefined;
     const above = lastItem ? (lastItem.el.getBoundingClientRect().bottom - rootTop) / zoom - (lastItem.top + lastItem.height) : 0;
     const gauge: Gauge = { rootTop, zoom, above };
     const w: Walk = { shift: before.shift + before.added, bottom: before.bottom, pending: before.pageBreak };
-    const blocks = old.slice(0, p);
+    // The blocks before the change stay as they are; the array is cut there in place.
+    const blocks = old;
+    blocks.length = p;
     for (let i = p; i < n - q; i++) {
       const b = measureBlock(children[i], gauge);
       if (!walkBlock(b, w, g, [], gauge)) return null;
@@ -316,7 +320,7 @@ export class Paginator {
       moved = (probe.el.getBoundingClientRect().top - rootTop) / zoom - above - ownAdded - probe.items[0].top;
     }
 
-    for (const b of blocks.slice(p)) setRules(this.pushes, b.rules);
+    for (let i = p; i < blocks.length; i++) setRules(this.pushes, blocks[i].rules);
     let converged = false;
     const blind: Gauge = { ...gauge, above: null };
     for (const b of tail) {
