@@ -8,7 +8,7 @@ import { openPage, report } from './harness.mjs';
 const SIZES = [['500kb', 500_000, 7], ['1mb', 1_000_000, 7], ['5mb', 5_000_000, 5]];
 
 const code = await bundleForPage('bench/content.page.ts', 'wendraContentBench');
-const { page, close } = await openPage(4302);
+const { page, close } = await openPage();
 try {
   await page.addScriptTag({ content: code });
   for (const [label, chars, runs] of SIZES) {

@@ -4,7 +4,7 @@ import { generateDocument, heapMB, median, openPage, rendererRssMB, report } fro
 
 const RUNS = 7;
 const html = generateDocument(42, 6000);
-const { page, cdp, browser, close } = await openPage(4301);
+const { page, cdp, browser, close } = await openPage();
 try {
   report('editor_doc_chars', html.length, 'chars');
   const times = await page.evaluate(({ html, runs }) => {

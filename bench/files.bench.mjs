@@ -12,7 +12,7 @@ const text = JSON.stringify({ app: 'wendra', version: 1, page, html });
 report('files_wendra_bytes', Buffer.byteLength(text), 'bytes');
 
 // In the page: decode, sanitize, load and lay out; then encode for saving.
-const browser = await openPage(4320);
+const browser = await openPage();
 try {
   const r = await browser.page.evaluate(async ({ text, runs }) => {
     const app = window.wendra;

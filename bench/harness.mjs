@@ -1,10 +1,13 @@
-// Shared bench harness: serves the built page (dist/) and opens it in Debian's
-// Chromium. Figures are printed as machine-readable lines: "bench <name> <value> <unit>".
+// Shared bench harness: serves a built page (dist/ unless WENDRA_DIST names another)
+// and opens it in Debian's Chromium. Figures are printed as machine-readable lines:
+// "bench <name> <value> <unit>".
 import { chromium } from '@playwright/test';
-import { spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
+import { readFile } from 'node:fs/promises';
+import { createServer } from 'node:http';
+import { extname, join, normalize } from 'node:path';
 import { seededRandom } from '../tests/seeded-random.mjs';
-import { setTimeout as sleep } from 'node:timers/promises';
+import { builds, current } from './builds.mjs';
 
 export const CHROMIUM_ARGS = ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'];
 
@@ -12,11 +15,50 @@ export function report(name, value, unit) {
   console.log(`bench ${name} ${typeof value === 'number' ? +value.toFixed(3) : value} ${unit}`);
 }
 
+/**
+ * Runs `measure(build, record)` for every build, then prints the figures that
+ * `record(name, value, unit)` was given, each build's under the current one's. The
+ * builds run in the same sitting, so that a busy machine slows both alike; what was
+ * measured is printed even when a later build fails.
+ */
+export async function measureBuilds(measure) {
+  const figures = new Map();
+  try {
+    for (const build of builds) {
+      await measure(build, (name, value, unit) => {
+        if (!figures.has(name)) figures.set(name, { unit, values: new Map() });
+        figures.get(name).values.set(build.suffix, value);
+      });
+    }
+  } finally {
+    for (const [name, { unit, values }] of figures) {
+      for (const build of builds) if (values.has(build.suffix)) report(name + build.suffix, values.get(build.suffix), unit);
+    }
+  }
+}
+
+/**
+ * Runs `run(i)` `times` times, or fewer once the runs so far took `budgetMs`
+ * (at least once): an edit or an open of a slow build can take tens of seconds.
+ */
+export async function repeat(times, budgetMs, run) {
+  const out = [];
+  const begun = performance.now();
+  while (out.length < times && (out.length === 0 || performance.now() - begun < budgetMs)) out.push(await run(out.length));
+  return out;
+}
+
 /** Median of a list of numbers. */
 export function median(xs) {
   const s = [...xs].sort((a, b) => a - b);
   const m = s.length >> 1;
   return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
+}
+
+/** The value that the given share of the figures do not exceed (nearest rank). */
+export function quantile(xs, q) {
+  const s = [...xs].sort((a, b) => a - b);
+  return s[Math.min(s.length - 1, Math.max(0, Math.ceil(q * s.length) - 1))];
 }
 
 const WORDS = 'the of and to in a is that for it as was with be by on not he this are or his from at which but have an they you were her she there one all we their can has been if more when will would who so no'.split(' ');
@@ -47,20 +89,32 @@ export function generateDocument(seed = 42, blocks = 6000) {
   return out.join('');
 }
 
-/** Serves dist/ and opens the page; returns { page, cdp, close }. */
-export async function openPage(port = 4300) {
-  const server = spawn('node_modules/.bin/vite', ['preview', '--port', String(port), '--strictPort'], { stdio: 'ignore' });
-  const url = `http://127.0.0.1:${port}/`;
-  for (let i = 0; i < 100; i++) {
-    try { if ((await fetch(url)).ok) break; } catch { /* not up yet */ }
-    await sleep(100);
-  }
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml', '.png': 'image/png', '.woff2': 'font/woff2' };
+
+/** Serves a folder on a free port of 127.0.0.1, so that several builds can be served at once. */
+export async function serveFolder(folder) {
+  const server = createServer((request, response) => {
+    // The path starts at "/", so ".." never leads out of the folder.
+    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    const file = join(folder, path.endsWith('/') ? `${path}index.html` : path);
+    readFile(file).then(
+      (body) => response.writeHead(200, { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream' }).end(body),
+      () => response.writeHead(404).end(),
+    );
+  });
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => { server.close(); server.closeAllConnections(); } };
+}
+
+/** Serves a built page and opens it; returns { page, cdp, browser, close }. */
+export async function openPage(dist = current.dist) {
+  const server = await serveFolder(dist);
   const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: [...CHROMIUM_ARGS, '--js-flags=--expose-gc'] });
   const page = await browser.newPage({ viewport: { width: 1280, height: 820 } });
-  await page.goto(url);
+  await page.goto(server.url);
   await page.waitForFunction(() => window.wendra !== undefined);
   const cdp = await page.context().newCDPSession(page);
-  return { page, cdp, browser, close: async () => { await browser.close(); server.kill(); } };
+  return { page, cdp, browser, close: async () => { await browser.close(); server.close(); } };
 }
 
 /** Resident memory of the browser's renderer processes, in MB (Linux). */

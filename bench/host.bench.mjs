@@ -7,6 +7,7 @@ import { join, resolve } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { median, report } from './harness.mjs';
 import { Desktop, program, waitFor } from '../tests/host/harness.mjs';
+import { XScreen } from './x-screen.mjs';
 
 const STARTS = 5;
 const MB = 1024 * 1024;
@@ -43,19 +44,19 @@ function descendants(pid) {
 
 // Painted once the title bar's text has been drawn: its strip has more than a
 // few colours.
-async function painted(desktop) {
-  const colours = await desktop.x('import', '-window', 'root', '-crop', '1280x32+320+130', '-format', '%k', 'info:');
-  return Number(colours) > 4;
+async function painted(screen) {
+  return (await screen.colours({ x: 320, y: 130, width: 1280, height: 32 })) > 4;
 }
 
 const desktop = await Desktop.start({ windowManager: false });
+const screen = await XScreen.connect(desktop.display);
 try {
   const times = [];
   for (let i = 0; i < STARTS; i++) {
     rmSync(join(desktop.home, 'data'), { recursive: true, force: true });
     const start = performance.now();
     const child = spawn(program, [], { env: desktop.env, stdio: 'ignore' });
-    await waitFor(() => painted(desktop), 'the first paint', 60000);
+    await waitFor(() => painted(screen), 'the first paint', 60000);
     times.push(performance.now() - start);
     if (i === 0) {
       await sleep(1000);
@@ -101,5 +102,6 @@ try {
   execFileSync('cp', [file, copy]);
   report('host.cp.100MB', performance.now() - t, 'ms');
 } finally {
+  screen.close();
   await desktop.stop();
 }

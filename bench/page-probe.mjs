@@ -1,0 +1,220 @@
+// The page side of the editing and opening benches: plain functions that an engine
+// runs in the page by their source, so each refers to nothing outside itself but
+// the page's globals and the probe that installProbe leaves in window.benchProbe.
+
+/** Watches the editor's change and layout notifications and key events for the other functions here. */
+export function installProbe() {
+  const ed = window.wendra.ed;
+  const probe = { lastChange: performance.now(), lastLayout: performance.now(), onKey: null, onChange: null, onLayout: null };
+  // The first moment after the next rendering update: an animation frame callback
+  // runs just before it, a message posted from there is handled after it.
+  probe.afterFrame = () => new Promise((done) => requestAnimationFrame(() => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => done(performance.now());
+    channel.port2.postMessage(0);
+  }));
+  // Nothing changed or laid out for a while: no pass is pending, since the pass
+  // follows a change after a short delay.
+  probe.quiet = async () => {
+    while (performance.now() - Math.max(probe.lastChange, probe.lastLayout) < 400) {
+      await new Promise((done) => setTimeout(done, 50));
+    }
+  };
+  // A key is timed from the moment its keydown reaches the page, taken by the first
+  // listener: WebKitGTK stamps event.timeStamp on another clock than performance.now().
+  // Time the key spent queued behind other work before that is not seen here; the
+  // heartbeat of armEdit sees it.
+  window.addEventListener('keydown', () => probe.onKey?.(performance.now()), true);
+  const change = ed.onChange;
+  ed.onChange = () => {
+    probe.lastChange = performance.now();
+    probe.onChange?.(probe.lastChange);
+    change();
+  };
+  const layout = ed.onLayout;
+  ed.onLayout = () => {
+    probe.lastLayout = performance.now();
+    probe.onLayout?.(probe.lastLayout);
+    layout();
+  };
+  window.benchProbe = probe;
+}
+
+/** Loads a document and times the pagination pass over all of it. */
+export async function loadDocument(html) {
+  const { ed } = window.wendra;
+  ed.setHtml(html);
+  ed.clearHistory();
+  const t0 = performance.now();
+  ed.layout();
+  const pass = performance.now() - t0;
+  await window.benchProbe.quiet();
+  return { pass, pages: ed.pageCount };
+}
+
+/** Makes the whole document bold and takes that back, `runs` times; the times of each. */
+export async function boldWholeDocument(runs) {
+  const { ed } = window.wendra;
+  const out = { bold: [], undo: [] };
+  for (let i = 0; i < runs; i++) {
+    const range = document.createRange();
+    range.selectNodeContents(ed.root);
+    document.getSelection().removeAllRanges();
+    document.getSelection().addRange(range);
+    let t0 = performance.now();
+    ed.exec('bold');
+    out.bold.push(performance.now() - t0);
+    t0 = performance.now();
+    ed.undo();
+    out.undo.push(performance.now() - t0);
+  }
+  ed.clearHistory();
+  await window.benchProbe.quiet();
+  return out;
+}
+
+/**
+ * Puts the caret at the end of the last paragraph and times each key typed from
+ * then on: to the change notification it raises and to the next frame.
+ */
+export async function startTyping() {
+  const { ed } = window.wendra;
+  const probe = window.benchProbe;
+  const paragraphs = ed.root.querySelectorAll(':scope > p');
+  const last = paragraphs[paragraphs.length - 1];
+  ed.focus();
+  ed.caretIn(last, false);
+  last.scrollIntoView({ block: 'center' });
+  await probe.quiet();
+  probe.typedInto = last;
+  probe.keys = [];
+  let open = null;
+  probe.onKey = (t0) => {
+    const key = { change: null, frame: null };
+    probe.keys.push(key);
+    open = { key, t0 };
+    probe.afterFrame().then((t) => { key.frame = t - t0; });
+  };
+  probe.onChange = (t) => {
+    if (open) open.key.change = t - open.t0;
+    open = null;
+  };
+}
+
+/**
+ * Ends the timing of startTyping once `count` keys came, or none came for a while,
+ * and the last pass is done: each key's times, and the end of the text where they
+ * went. A page that was busy for long can look quiet while keys still wait for it
+ * in the engine's queue.
+ */
+export async function stopTyping(count) {
+  const probe = window.benchProbe;
+  let seen = probe.keys.length;
+  let since = performance.now();
+  while (probe.keys.length < count && performance.now() - since < 5000) {
+    if (probe.keys.length > seen) {
+      seen = probe.keys.length;
+      since = performance.now();
+    }
+    await new Promise((done) => setTimeout(done, 50));
+  }
+  await probe.quiet();
+  probe.onKey = null;
+  probe.onChange = null;
+  return { keys: probe.keys, text: probe.typedInto.textContent.slice(-count).replace(/\u00a0/g, ' ') };
+}
+
+/**
+ * Puts the caret at the start (`atStart`) or end of the `nth` paragraph, from the
+ * middle on, that follows another paragraph, and gets ready to time the next edit:
+ * the page's longest stretch without answering its 5 ms heartbeat, from the edit's
+ * key (or `beginEdit`) until the pages are laid out again (the first pass after it,
+ * plus a frame). The result is the promise window.benchProbe.edit.
+ */
+export async function armEdit(nth, atStart) {
+  const { ed } = window.wendra;
+  const probe = window.benchProbe;
+  await probe.quiet();
+  const blocks = ed.root.children;
+  let i = Math.floor(blocks.length / 2) + nth * 50;
+  while (!(blocks[i].tagName === 'P' && blocks[i - 1].tagName === 'P')) i++;
+  ed.focus();
+  ed.caretIn(blocks[i], atStart);
+  blocks[i].scrollIntoView({ block: 'center' });
+  await probe.afterFrame();
+  const before = blocks.length;
+  let start = null;
+  let last = performance.now();
+  let worst = 0;
+  // A gap that began before the edit counts from the edit.
+  const gap = (now) => (start === null ? 0 : now - Math.max(last, start));
+  const beat = setInterval(() => {
+    const now = performance.now();
+    worst = Math.max(worst, gap(now));
+    last = now;
+  }, 5);
+  probe.edit = new Promise((done) => {
+    probe.beginEdit = (t0) => { start ??= t0; };
+    probe.onKey = probe.beginEdit;
+    probe.onLayout = async () => {
+      if (start === null) return;
+      probe.onLayout = null;
+      probe.onKey = null;
+      const end = await probe.afterFrame();
+      clearInterval(beat);
+      worst = Math.max(worst, gap(end));
+      done({ stall: worst, laidOut: end - start, blocks: blocks.length - before });
+    };
+  });
+}
+
+/** Pastes HTML at the caret as the clipboard would hand it over; whether the editor took it. */
+export function paste(html) {
+  const { ed } = window.wendra;
+  const data = new DataTransfer();
+  data.setData('text/html', html);
+  const event = new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true });
+  window.benchProbe.beginEdit(performance.now());
+  ed.root.dispatchEvent(event);
+  return event.defaultPrevented;
+}
+
+/** The result of the edit that armEdit got ready for. */
+export function editDone() {
+  return window.benchProbe.edit;
+}
+
+/** The document as a .wendra file, made by the page's own serializer. */
+export function wendraFile(html) {
+  window.wendra.ed.setHtml(html);
+  return new TextDecoder().decode(window.wendra.encode('wendra'));
+}
+
+/** Keeps a file's bytes in the page, so that handing them over is not timed. */
+export function holdFile(text) {
+  window.benchProbe.file = new TextEncoder().encode(text);
+}
+
+/** Opens the held file as browser mode does; the time to the next frame and until laid out. */
+export async function openHeldFile(name) {
+  const app = window.wendra;
+  const probe = window.benchProbe;
+  await probe.quiet();
+  const laidOut = new Promise((done) => {
+    probe.onLayout = () => {
+      probe.onLayout = null;
+      done(probe.afterFrame());
+    };
+  });
+  const t0 = performance.now();
+  await app.openBytes(name, null, probe.file);
+  const frame = (await probe.afterFrame()) - t0;
+  return { frame, laidOut: (await laidOut) - t0, pages: app.ed.pageCount };
+}
+
+/** The marks that the page sets while it opens a file, by name, from navigation start. */
+export function openMarks() {
+  return Object.fromEntries(performance.getEntriesByType('mark')
+    .filter((m) => m.name.startsWith('wendra.open.'))
+    .map((m) => [m.name.slice('wendra.open.'.length), m.startTime]));
+}
