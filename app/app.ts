@@ -98,7 +98,7 @@ export class App {
   openPath(path: string, alreadyAsked: boolean): Promise<void> { return files.openPath(this, path, alreadyAsked); }
   openBytes(fileName: string, path: string | null, bytes: Uint8Array): Promise<void> { return files.openBytes(this, fileName, path, bytes); }
   encode(format: DocFormat): Uint8Array { return files.encode(this, format); }
-  cleanRoot(): HTMLElement { return files.cleanRoot(this.ed.wholeRoot()); }
+  cleanRoot(): HTMLElement { return files.cleanCopy(this.ed.contentCopy()); }
   save(): Promise<boolean> { return files.save(this); }
   saveAs(format?: DocFormat): Promise<boolean> { return files.saveAs(this, format); }
   writeTo(path: string, format: DocFormat): Promise<boolean> { return files.writeTo(this, path, format); }

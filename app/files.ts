@@ -157,9 +157,8 @@ export async function openBytes(app: FileShell, fileName: string, path: string |
   if (format !== 'wendra') toast(`Opened as ${format.toUpperCase()}. Some formatting may not be kept when saving in this format.`);
 }
 
-/** A copy of the document without the editor's caret anchors and empty wrappers. */
-export function cleanRoot(root: HTMLElement): HTMLElement {
-  const copy = root.cloneNode(true) as HTMLElement;
+/** Takes the editor's caret anchors and empty wrappers out of a copy of the document. */
+export function cleanCopy(copy: HTMLElement): HTMLElement {
   const walker = document.createTreeWalker(copy, NodeFilter.SHOW_TEXT);
   const empty: Text[] = [];
   for (let t = walker.nextNode() as Text | null; t; t = walker.nextNode() as Text | null) {
@@ -174,7 +173,7 @@ export function cleanRoot(root: HTMLElement): HTMLElement {
 
 /** The document's bytes in a format. */
 export function encode(app: FileShell, format: DocFormat): Uint8Array {
-  const copy = cleanRoot(app.ed.wholeRoot());
+  const copy = cleanCopy(app.ed.contentCopy());
   if (format === 'wendra') return new TextEncoder().encode(serializeNative(copy.innerHTML, app.ed.page));
   throw new Error(`Wendra cannot write ${FORMAT_NAMES[format]} yet.`);
 }

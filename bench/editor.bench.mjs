@@ -48,7 +48,6 @@ try {
   report('editor_js_heap_300_undo_steps_mb', after, 'MB');
   report('editor_renderer_rss_before_history_mb', rssBefore, 'MB');
   report('editor_renderer_rss_300_undo_steps_mb', await rendererRssMB(browser), 'MB');
-  report('editor_undo_units', await page.evaluate(() => window.wendra.ed.undoBytes), 'units');
 } finally {
   await close();
 }

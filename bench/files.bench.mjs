@@ -23,6 +23,8 @@ try {
     for (let i = 0; i < runs; i++) {
       const t0 = performance.now();
       await app.openBytes('big.wendra', null, bytes);
+      // A long document goes in a part at a time; the open ends with the last part.
+      while (app.ed.loading) await new Promise((done) => setTimeout(done, 0));
       app.ed.layout();
       open.push(performance.now() - t0);
       await frame();

@@ -195,13 +195,17 @@ export function holdFile(text) {
   window.benchProbe.file = new TextEncoder().encode(text);
 }
 
-/** Opens the held file as browser mode does; the time to the next frame and until laid out. */
+/**
+ * Opens the held file as browser mode does; the time to the next frame (the first
+ * pages shown) and until the whole document is in and laid out.
+ */
 export async function openHeldFile(name) {
   const app = window.wendra;
   const probe = window.benchProbe;
   await probe.quiet();
   const laidOut = new Promise((done) => {
     probe.onLayout = () => {
+      if (app.ed.loading) return;
       probe.onLayout = null;
       done(probe.afterFrame());
     };

@@ -145,7 +145,14 @@ export class Editor implements Editing, Steps {
   }
 
   getHtml(): string {
-    return this.wholeRoot().innerHTML;
+    return this.root.innerHTML + this.loader.pendingHtml();
+  }
+
+  /** A copy of the root holding the whole document, a part still to go in included. */
+  contentCopy(): HTMLElement {
+    const copy = this.root.cloneNode(true) as HTMLElement;
+    copy.append(...this.loader.pendingNodes());
+    return copy;
   }
 
   /** Whether parts of the document are still to go in. */
@@ -231,7 +238,7 @@ export class Editor implements Editing, Steps {
 
   /** The whole document and the selection, as an undo step holds them. */
   snapshot(): Snapshot {
-    return { html: this.root.innerHTML + this.loader.pendingHtml(), sel: this.saveSel() };
+    return { html: this.getHtml(), sel: this.saveSel() };
   }
 
   checkpoint(): void {

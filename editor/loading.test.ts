@@ -61,14 +61,15 @@ describe('a long document goes in a part at a time', () => {
     expect(ed.root.querySelectorAll(':scope > p:has(> br:only-child)')).toHaveLength(1);
   });
 
-  it('reading the whole document, or selecting all of it, puts the rest in at once', () => {
+  it('the whole document can be read and copied while it goes in, and put in at once', () => {
     ed = makeEditor();
     const html = longDocument(600);
     ed.loadHtml(html);
     expect(ed.getHtml()).toBe(sanitizeHtml(html));
-    ed.loadHtml(html);
-    expect(ed.wholeRoot().childElementCount).toBe(ed.root.childElementCount);
-    expect(ed.root.innerHTML).toBe(sanitizeHtml(html));
+    expect(ed.contentCopy().innerHTML).toBe(sanitizeHtml(html));
+    expect(ed.loading).toBe(true);
+    expect(ed.wholeRoot().innerHTML).toBe(sanitizeHtml(html));
+    expect(ed.loading).toBe(false);
   });
 
   it('typing while it goes in is one undo step that brings back the whole document, once', async () => {

@@ -6,7 +6,8 @@
 // milliseconds whatever it adds, so parts double until a part and its frame take
 // about `CYCLE_MS`; while the user types, the parts wait. Until the last part is in, what
 // is still to come is held in an inert document: readers of the whole document (undo
-// snapshots, files, select all) get it through `pendingHtml` or by calling `finish`.
+// snapshots, files, select all) get it through `pendingHtml` and `pendingNodes`, or
+// by calling `finish`.
 import { partBoundary, sanitizeNodes } from '../model/sanitize';
 
 /** Text the first part holds: more than a screenful of pages. */
@@ -59,10 +60,21 @@ export class Loader {
 
   /** The markup of what is still to come. */
   pendingHtml(): string {
+    return this.cleanRest()?.innerHTML ?? '';
+  }
+
+  /** Copies of what is still to come, for a copy of the whole document. */
+  pendingNodes(): Node[] {
+    const rest = this.cleanRest();
+    return rest ? Array.from(rest.childNodes, (n) => document.importNode(n, true)) : [];
+  }
+
+  /** What is still to come, reduced to the content model now if it was not yet. */
+  private cleanRest(): HTMLElement | null {
     const rest = this.rest;
-    if (!rest) return '';
+    if (!rest) return null;
     if (rest.raw) this.rest = { holder: sanitizeNodes(rest.holder.childNodes), raw: false };
-    return (this.rest as Rest).holder.innerHTML;
+    return (this.rest as Rest).holder;
   }
 
   /** Puts in everything still to come, at once. */

@@ -175,3 +175,18 @@ test('a format without its converter yet is refused with a message and writes no
   expect(downloads).toBe(0);
   await expect(title(page)).toHaveText('notes • - Wendra');
 });
+
+// A long document shows its first pages while the rest goes in; it is whole for
+// whatever reads it meanwhile, and whole once in.
+test('a long document opened and saved at once is saved whole, and all of it goes in', async ({ page }) => {
+  const body = Array.from({ length: 3000 }, (_, i) => `<p>Paragraph ${i} ${'with some words in it '.repeat(8)}</p>`).join('');
+  const file = JSON.stringify({ app: 'wendra', version: 1, page: JSON.parse(MINIMAL_PAGE), html: body });
+  await openFile(page, 'long.wendra', file);
+  await expect(title(page)).toHaveText('long - Wendra');
+  const early = await page.evaluate(() => ({ loading: window.wendra.ed.loading, saved: new TextDecoder().decode(window.wendra.encode('wendra')) }));
+  expect(early.loading).toBe(true);
+  expect(JSON.parse(early.saved).html).toBe(body);
+  await expect.poll(() => page.evaluate(() => window.wendra.ed.loading)).toBe(false);
+  expect(await html(page)).toBe(body);
+  await expect.poll(() => page.evaluate(() => window.wendra.ed.pageCount)).toBeGreaterThan(50);
+});
