@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { defaultPageSetup } from '../model/page';
 import { Editor } from './editor';
 import { makeEditor } from '../test-support/editor';
-import { seededRandom } from '../tests/seeded-random.mjs';
+import { seededRandom } from '../test-support/seeded-random.mjs';
 
 let ed: Editor;
 afterEach(() => ed?.scroller.remove());

@@ -6,7 +6,7 @@
 import { ensureContent } from '../editor/normalise';
 import { BLOCK_STYLE_PROPS, INLINE_TAGS, LIST_STYLE_TYPES, STYLE_PROPS, hasForbiddenValue } from '../model/content';
 import { sanitizeHtml } from '../model/sanitize';
-import { seededRandom } from '../tests/seeded-random.mjs';
+import { seededRandom } from './seeded-random.mjs';
 
 export { seededRandom };
 

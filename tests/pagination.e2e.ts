@@ -1,7 +1,7 @@
 import { expect, test, type Page } from '@playwright/test';
 import type { PageSetup } from '../model/page';
-import { loadGeneratedDocument } from './generated-document';
-import { checkPagination } from './pagination-check';
+import { loadGeneratedDocument } from '../test-support/generated-document';
+import { checkPagination } from '../test-support/pagination-check';
 
 const loadGenerated = (page: Page, seed: number, blocks: number) => page.evaluate(loadGeneratedDocument, { seed, blocks });
 

@@ -1,4 +1,4 @@
 // The page-side checks that the desktop program's end-to-end tests run in its web
 // view, bundled into one script by the test itself.
-export { loadGeneratedDocument } from '../generated-document';
-export { checkPagination } from '../pagination-check';
+export { loadGeneratedDocument } from '../../test-support/generated-document';
+export { checkPagination } from '../../test-support/pagination-check';
