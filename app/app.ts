@@ -5,9 +5,14 @@ import { Editor } from '../editor/editor';
 import type { HostBridge } from './bridge';
 import { initWindow } from './chrome';
 import * as files from './files';
-import { bindKeys } from './keys';
-import type { Control } from './kit/controls';
-import { readSetting } from './settings';
+import { bindKeys, selectAll } from './keys';
+import type { Control, TabDef } from './kit/controls';
+import { toast } from './kit/toast';
+import { shortcutsDialog, wordCountDialog } from './info-dialogs';
+import { linkDialog } from './link-dialog';
+import { bindRibbon, buildTabs, initialColors, renderTabs, toggleRibbonFocus, type ColorState } from './ribbon';
+import { readSetting, writeSetting } from './settings';
+import type { FormatState } from '../editor/state';
 import type { HostWindow } from './window';
 import { titleOf, untitledDocument, type DocFormat, type DocumentState } from './document';
 
@@ -18,8 +23,13 @@ export class App {
   doc: DocumentState = untitledDocument(1);
   readonly ed: Editor;
   ctls: Control[] = [];
+  readonly tabs: readonly TabDef[];
+  activeTab = 'home';
+  readonly colorState: ColorState = initialColors();
+  /** The formatting state at the caret, as the last refresh of the ribbon read it. */
+  fmt: FormatState;
   readonly el: {
-    title: HTMLElement; tabs: HTMLElement; ribbon: HTMLElement; canvas: HTMLElement; side: HTMLElement;
+    app: HTMLElement; title: HTMLElement; tabs: HTMLElement; ribbon: HTMLElement; canvas: HTMLElement; side: HTMLElement;
     sideList: HTMLElement; status: HTMLElement; backstage: HTMLElement; findBar: HTMLElement;
   };
   stUpdate = 0;
@@ -34,13 +44,17 @@ export class App {
     this.host = host;
     const byId = (id: string) => document.getElementById(id) as HTMLElement;
     this.el = {
-      title: byId('doc-title'), tabs: byId('tabs'), ribbon: byId('ribbon'), canvas: byId('canvas'), side: byId('sidebar'),
+      app: byId('app'), title: byId('doc-title'), tabs: byId('tabs'), ribbon: byId('ribbon'), canvas: byId('canvas'), side: byId('sidebar'),
       sideList: byId('outline-list'), status: byId('statusbar'), backstage: byId('backstage'), findBar: byId('findbar'),
     };
     this.ed = new Editor(this.el.canvas, defaultPageSetup());
     this.ed.onChange = () => this.onChange();
     this.ed.onSelection = () => this.scheduleUi();
     this.el.side.hidden = readSetting('wendra.outline') !== '1';
+    this.fmt = this.ed.state();
+    this.tabs = buildTabs(this);
+    bindRibbon(this);
+    renderTabs(this);
     this.installRibbonWheel();
     bindKeys(this);
     this.updateTitle();
@@ -85,9 +99,70 @@ export class App {
     });
   }
 
+  /** Every control shows the state at the caret, all read from one fresh copy of it. */
   updateUi(): void {
+    this.fmt = this.ed.state();
     for (const c of this.ctls) c.update?.();
   }
+
+  /** F6 and a lone Alt: the ribbon's active tab, or back to the document. */
+  focusRibbon(): void { toggleRibbonFocus(this); }
+
+  // Commands of the ribbon and the keyboard
+
+  selectAll(): void { selectAll(this); }
+
+  clip(kind: 'cut' | 'copy'): void {
+    this.ed.focus();
+    if (kind === 'cut') this.ed.checkpoint();
+    let done = false;
+    try {
+      done = document.execCommand(kind);
+    } catch {
+      done = false;
+    }
+    if (!done) toast(kind === 'cut' ? 'Use Ctrl+X to cut.' : 'Use Ctrl+C to copy.');
+  }
+
+  /** Focus mode: the ribbon hidden; a tab click or Escape brings it back. */
+  toggleRibbon(): void {
+    this.el.app.classList.toggle('no-ribbon');
+    this.ed.scheduleLayout();
+  }
+
+  inFocusMode(): boolean { return this.el.app.classList.contains('no-ribbon'); }
+
+  toggleSpell(): void {
+    const root = this.ed.root;
+    root.spellcheck = !root.spellcheck;
+    writeSetting('wendra.spell', root.spellcheck ? '1' : '0');
+    // Setting the markup again makes the engine redraw or drop its marks at once; the
+    // content is unchanged, so neither the history nor the saved state moves.
+    const sel = this.ed.saveSel();
+    this.ed.setHtml(this.ed.getHtml(), false);
+    this.ed.restoreSel(sel);
+    this.scheduleUi();
+  }
+
+  isDark(): boolean { return document.documentElement.dataset.theme === 'dark'; }
+  studioOpen(): boolean { return false; }
+
+  // Commands whose part of the program is still to come say so rather than pretend.
+
+  pasteFromClipboard(_plain: boolean): void { notYet('Paste from the ribbon'); }
+  formatPainter(): void { notYet('The format painter'); }
+  openFind(_withReplace: boolean): void { notYet('Find and replace'); }
+  insertToc(): void { notYet('The table of contents'); }
+  toggleOutline(): void { notYet('The navigation pane'); }
+  setDark(_dark: boolean): void { notYet('Dark mode'); }
+  toggleStudio(): void { notYet('The themes panel'); }
+  openBackstage(_page = 'info'): void { notYet('The File view'); }
+
+  // Menus and dialogs the keyboard opens
+
+  linkDialog(): void { linkDialog(this); }
+  wordCountDialog(): void { wordCountDialog(this); }
+  shortcutsDialog(): void { shortcutsDialog(); }
 
   // File commands
 
@@ -110,9 +185,13 @@ export class App {
     const ribbon = this.el.ribbon;
     ribbon.addEventListener('wheel', (e) => {
       if (ribbon.scrollWidth <= ribbon.clientWidth || Math.abs(e.deltaY) <= Math.abs(e.deltaX)) return;
-      if ((e.target as Element).closest?.('.gallery')) return;
+      if ((e.target as Element).closest?.('.styles-gal')) return;
       ribbon.scrollLeft += e.deltaY;
       e.preventDefault();
     }, { passive: false });
   }
+}
+
+function notYet(what: string): void {
+  toast(`${what} is not available yet.`);
 }

@@ -6,14 +6,22 @@ import { dialogOpen } from './kit/dialog';
 import { toast } from './kit/toast';
 import type { BlockKey } from '../editor/blocks';
 import { skipsPictures } from '../model/pictures';
+import { PARAGRAPH_STYLES } from './paragraph-styles';
 
-/** What the shortcuts ask of the shell: the editor and the file commands. */
+/** What the shortcuts ask of the shell: the editor, the file commands, the dialogs. */
 export interface KeyShell {
   readonly ed: Editor;
   newDoc(): Promise<void>;
   open(): Promise<void>;
   save(): Promise<boolean>;
   saveAs(): Promise<boolean>;
+  focusRibbon(): void;
+  toggleRibbon(): void;
+  inFocusMode(): boolean;
+  openFind(withReplace: boolean): void;
+  linkDialog(): void;
+  wordCountDialog(): void;
+  shortcutsDialog(): void;
 }
 
 type Command = (app: KeyShell, e: KeyboardEvent) => void;
@@ -23,7 +31,11 @@ const GLOBAL: Record<string, Command> = {
   n: (app) => void app.newDoc(),
   o: (app) => void app.open(),
   s: (app, e) => void (e.shiftKey ? app.saveAs() : app.save()),
+  f: (app) => app.openFind(false),
+  h: (app) => app.openFind(true),
+  f1: (app) => app.toggleRibbon(),
   '0': (app) => app.ed.setZoom(1),
+  '/': (app) => app.shortcutsDialog(),
 };
 
 /** Ctrl shortcuts that work only while the focus is in the document. */
@@ -42,16 +54,29 @@ const IN_DOCUMENT: Record<string, Command> = {
   ' ': (app) => app.ed.clearFormatting(),
   '=': (app, e) => app.ed.exec(e.shiftKey ? 'superscript' : 'subscript'),
   '+': (app) => app.ed.exec('superscript'),
+  k: (app) => app.linkDialog(),
   a: (app) => selectAll(app),
 };
 
-/** Ctrl+Alt shortcuts for paragraph styles, wherever the focus is. */
-const STYLE_KEYS: Record<string, BlockKey> = { '0': 'p', '1': 'h1', '2': 'h2', '3': 'h3' };
+/** Ctrl+Shift shortcuts that work only while the focus is in the document. */
+const IN_DOCUMENT_SHIFT: Record<string, Command> = {
+  c: (app) => app.wordCountDialog(),
+};
+
+/** Ctrl+Alt shortcuts for paragraph styles, wherever the focus is: the style's digit. */
+const STYLE_KEYS: Record<string, BlockKey> = Object.fromEntries(
+  PARAGRAPH_STYLES.filter((s) => s.shortcut).map((s) => [(s.shortcut as string).slice(-1), s.key]),
+);
 
 export function bindKeys(app: KeyShell): void {
   bindPictureWarning(app);
+  bindRibbonFocusKeys(app);
   document.addEventListener('keydown', (e) => {
     if (dialogOpen()) return;
+    if (e.key === 'Escape' && app.inFocusMode()) {
+      run(e, () => app.toggleRibbon());
+      return;
+    }
     if (e.key === 'F12') {
       e.preventDefault();
       void app.saveAs();
@@ -75,9 +100,31 @@ export function bindKeys(app: KeyShell): void {
       app.ed.expectPlainPaste();
       return;
     }
-    const command = GLOBAL[key] ?? (inDocument && !e.altKey ? IN_DOCUMENT[key] : undefined);
+    const inDocumentKeys = e.shiftKey && IN_DOCUMENT_SHIFT[key] ? IN_DOCUMENT_SHIFT : IN_DOCUMENT;
+    const command = GLOBAL[key] ?? (inDocument && !e.altKey ? inDocumentKeys[key] : undefined);
     if (command) run(e, () => command(app, e));
   });
+}
+
+/** F6, or Alt pressed and released with no other key between, moves the focus
+ *  between the document and the ribbon. */
+function bindRibbonFocusKeys(app: KeyShell): void {
+  let altAlone = false;
+  document.addEventListener('keydown', (e) => {
+    if (e.key !== 'Alt') altAlone = false;
+    else if (!e.repeat) altAlone = !e.ctrlKey && !e.shiftKey && !e.metaKey;
+    if (e.key === 'F6' && !e.ctrlKey && !e.altKey && !dialogOpen()) run(e, () => app.focusRibbon());
+  });
+  document.addEventListener('keyup', (e) => {
+    if (e.key !== 'Alt' || !altAlone) return;
+    altAlone = false;
+    if (dialogOpen()) return;
+    e.preventDefault();
+    app.focusRibbon();
+  });
+  document.addEventListener('mousedown', () => {
+    altAlone = false;
+  }, true);
 }
 
 /** The editor skips pictures over its size limit; a paste or a drop of one says so. */

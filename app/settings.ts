@@ -8,3 +8,12 @@ export function readSetting(key: string): string | null {
     return null;
   }
 }
+
+/** Stores a setting; where storage is unavailable the setting lasts only this session. */
+export function writeSetting(key: string, value: string): void {
+  try {
+    localStorage.setItem(key, value);
+  } catch {
+    // Nothing to keep it in: the choice still holds until the window closes.
+  }
+}

@@ -23,6 +23,15 @@ async function openChromium(build) {
     // megabytes go in one piece and the function stays a plain page function.
     evaluate: (fn, ...args) => page.evaluate(`(${fn})(...${JSON.stringify(args)})`),
     press: (key) => page.keyboard.press(key),
+    click: (x, y) => page.mouse.click(x, y),
+    async repeatKey(key, count, gapMs) {
+      const pressed = [];
+      for (let i = 0; i < count; i++) {
+        pressed.push(page.keyboard.press(key));
+        await sleep(gapMs);
+      }
+      await Promise.all(pressed);
+    },
     // At a steady pace whether or not the page keeps up, as a person types and as
     // xdotool does: keys the page is too busy for wait in its input queue.
     async type(text, gapMs) {
@@ -49,6 +58,13 @@ async function openWebKitGtk(build) {
       name: 'webkitgtk',
       evaluate: (fn, ...args) => session.evaluate(`return (${fn})(...args);`, ...args),
       press: (key) => desktop.x('xdotool', 'key', KEYSYMS[key] ?? key),
+      repeatKey: (key, count, gapMs) => desktop.x('xdotool', 'key', '--repeat', String(count), '--delay', String(gapMs), KEYSYMS[key] ?? key),
+      // The web view fills the undecorated window: page coordinates are the window's.
+      async click(x, y) {
+        const origin = await session.geometry();
+        await desktop.x('xdotool', 'mousemove', '--sync', String(Math.round(origin.x + x)), String(Math.round(origin.y + y)));
+        await desktop.x('xdotool', 'click', '1');
+      },
       type: (text, gapMs) => desktop.x('xdotool', 'type', '--delay', String(gapMs), '--', text),
       async close() {
         await session.end();
@@ -99,6 +115,8 @@ export async function withEngine(name, build, use) {
       name,
       evaluate: (fn, ...args) => limited(engine.evaluate(fn, ...args), fn.name),
       press: (key) => limited(engine.press(key), `the key ${key}`),
+      click: (x, y) => limited(engine.click(x, y), 'a click'),
+      repeatKey: (key, count, gapMs) => limited(engine.repeatKey(key, count, gapMs), `the key ${key}`, STEP_LIMIT_MS + 2 * count * gapMs),
       // Typing takes its own time at its pace, and a page that falls behind as long again.
       type: (text, gapMs) => limited(engine.type(text, gapMs), 'typing', STEP_LIMIT_MS + 2 * text.length * gapMs),
     });

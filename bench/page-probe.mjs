@@ -222,3 +222,106 @@ export function openMarks() {
     .filter((m) => m.name.startsWith('wendra.open.'))
     .map((m) => [m.name.slice('wendra.open.'.length), m.startTime]));
 }
+
+/** The times of `runs` refreshes of the ribbon with the caret at the end of the document. */
+export function ribbonRefreshes(runs) {
+  const app = window.wendra;
+  const last = app.ed.root.lastElementChild;
+  app.ed.focus();
+  app.ed.caretIn(last, false);
+  const times = [];
+  for (let i = 0; i < runs; i++) {
+    const t0 = performance.now();
+    app.updateUi();
+    times.push(performance.now() - t0);
+  }
+  return times;
+}
+
+/**
+ * Selects the last word of the document and gets ready to time a click on a control:
+ * from the click's mouse-down to the change notification. Answers the control's
+ * centre in page coordinates; the result is the promise window.benchProbe.click.
+ */
+export async function armClick(title) {
+  const { ed } = window.wendra;
+  const probe = window.benchProbe;
+  await probe.quiet();
+  const text = ed.root.lastElementChild.lastChild;
+  const end = text.textContent.length;
+  const range = document.createRange();
+  range.setStart(text, Math.max(0, end - 5));
+  range.setEnd(text, end);
+  ed.focus();
+  getSelection().removeAllRanges();
+  getSelection().addRange(range);
+  await probe.afterFrame();
+  probe.click = new Promise((done) => {
+    let down = null;
+    window.addEventListener('mousedown', () => { down = performance.now(); }, { capture: true, once: true });
+    probe.onChange = (t) => {
+      probe.onChange = null;
+      done(t - down);
+    };
+  });
+  const r = document.querySelector(`#ribbon [title="${title}"]`).getBoundingClientRect();
+  return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+}
+
+export function clickDone() {
+  return window.benchProbe.click;
+}
+
+/** A document of one table of `rows` × `cols` cells, the caret in the first cell. */
+export async function loadTable(rows, cols) {
+  const { ed } = window.wendra;
+  const row = `<tr>${'<td>cell text</td>'.repeat(cols)}</tr>`;
+  ed.setHtml(`<p>Before</p><table><tbody>${row.repeat(rows)}</tbody></table><p>After</p>`);
+  ed.clearHistory();
+  await window.benchProbe.quiet();
+  ed.focus();
+  ed.caretIn(ed.root.querySelector('td'), true);
+}
+
+/**
+ * Times each Tab from its keydown: to the end of the key's handling (the window sees
+ * the keydown last) and to the next frame. Stop with tabsDone.
+ */
+export function startTabs() {
+  const probe = window.benchProbe;
+  probe.tabs = [];
+  probe.onKey = (t0) => {
+    const key = { handled: null, frame: null };
+    probe.tabs.push(key);
+    window.addEventListener('keydown', () => { key.handled = performance.now() - t0; }, { once: true });
+    probe.afterFrame().then((t) => { key.frame = t - t0; });
+  };
+}
+
+export async function tabsDone(count) {
+  const probe = window.benchProbe;
+  while (probe.tabs.length < count || probe.tabs.some((k) => k.frame === null)) await new Promise((done) => setTimeout(done, 50));
+  probe.onKey = null;
+  const cell = window.getSelection().anchorNode?.parentElement?.closest('td');
+  const rows = Array.from(window.wendra.ed.root.querySelectorAll('tr'));
+  return { tabs: probe.tabs, row: rows.findIndex((r) => r.contains(cell ?? null)) };
+}
+
+/** Inserts a row below the middle row of the table, `runs` times: to the change and to the next frame. */
+export async function insertRows(runs) {
+  const { ed } = window.wendra;
+  const probe = window.benchProbe;
+  const out = { change: [], frame: [] };
+  for (let i = 0; i < runs; i++) {
+    await probe.quiet();
+    const rows = ed.root.querySelectorAll('tr');
+    ed.focus();
+    ed.caretIn(rows[Math.floor(rows.length / 2)].cells[0], false);
+    await probe.afterFrame();
+    const t0 = performance.now();
+    ed.tableOp('rowBelow');
+    out.change.push(probe.lastChange - t0);
+    out.frame.push((await probe.afterFrame()) - t0);
+  }
+  return out;
+}

@@ -3,7 +3,7 @@
 // view of the editor (context.ts); this class holds the state they share, routes the
 // root's events and delegates.
 import { TEXT_BLOCK_SELECTOR } from '../model/content';
-import type { PageSetup } from '../model/page';
+import { samePage, type PageSetup } from '../model/page';
 import { parseForeign } from '../model/sanitize';
 import * as blocks from './blocks';
 import { ChangeTracker, type Changes } from './changes';
@@ -22,6 +22,7 @@ import { Paginator } from './paginate';
 import { parseInert, patchContent } from './patch';
 import { Positions } from './positions';
 import { Pushes } from './pushes';
+import * as search from './search';
 import { formatState, type FormatState } from './state';
 import * as tables from './tables';
 import { Typing } from './typing';
@@ -236,9 +237,9 @@ export class Editor implements Editing, Steps {
 
   // History
 
-  /** The whole document and the selection, as an undo step holds them. */
+  /** The whole document, the selection and the page setup, as an undo step holds them. */
   snapshot(): Snapshot {
-    return { html: this.getHtml(), sel: this.saveSel() };
+    return { html: this.getHtml(), sel: this.saveSel(), page: { ...this.view.page } };
   }
 
   checkpoint(): void {
@@ -266,6 +267,7 @@ export class Editor implements Editing, Steps {
   private apply(snap: Snapshot): void {
     // A snapshot holds the whole document, including any part still to go in.
     this.loader.cancel();
+    if (!samePage(snap.page, this.view.page)) this.view.setPage(snap.page);
     patchContent(this.root, snap.html);
     this.focus();
     this.restoreSel(snap.sel);
@@ -355,6 +357,11 @@ export class Editor implements Editing, Steps {
   moveCell(from: HTMLTableCellElement | null, step: 1 | -1): void { tables.moveCell(this, step, from); }
   tableOp(op: tables.TableOp): void { tables.tableOp(this, op); }
   setCellShading(color: string | null): void { tables.setCellShading(this, color); }
+
+  // Statistics
+
+  /** Counts the whole document; a part still to go in is counted where it waits. */
+  stats(): search.Stats { return search.stats([this.root, ...this.loader.pendingNodes()]); }
 
   // Layout, zoom, caret tracking and the picture box
 

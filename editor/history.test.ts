@@ -2,6 +2,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import type { Editor } from './editor';
 import { HISTORY_MAX_STEPS, HISTORY_MAX_UNITS, popUndo, pushCheckpoint, type HistoryState } from './history';
 import { load, makeEditor, marked } from '../test-support/editor';
+import { defaultPageSetup } from '../model/page';
 
 let ed: Editor;
 afterEach(() => ed?.scroller.remove());
@@ -79,8 +80,29 @@ describe('undo history', () => {
   });
 });
 
+describe('undo of a page setup change', () => {
+  it('brings the page back, and redo takes it forward again, with the content as it was', () => {
+    ed = makeEditor();
+    load(ed, '<p>a|b</p>');
+    ed.clearHistory();
+    change('<p>typed</p>');
+    const before = { ...ed.page };
+    ed.checkpoint();
+    ed.setPage({ ...before, ml: 200, landscape: true });
+    ed.undo();
+    expect(ed.page).toEqual(before);
+    expect(ed.root.innerHTML).toBe('<p>typed</p>');
+    ed.redo();
+    expect(ed.page).toMatchObject({ ml: 200, landscape: true });
+    ed.undo();
+    ed.undo();
+    expect(ed.root.innerHTML).toBe('<p>ab</p>');
+    expect(ed.canUndo()).toBe(false);
+  });
+});
+
 describe('the history record', () => {
-  const snap = (html: string) => ({ html, sel: null });
+  const snap = (html: string) => ({ html, sel: null, page: defaultPageSetup() });
   const fresh = (): HistoryState => ({ undoStack: [], redoStack: [], undoBytes: 0 });
 
   it('drops entries equal to the current content and changes nothing else', () => {

@@ -1,10 +1,16 @@
 // Undo history of whole-content snapshots, with native typing coalesced into steps.
+import { samePage, type PageSetup } from '../model/page';
 import type { SavedSelection } from './core';
 
+/** An undo step: the content, the selection, and the page setup, so that undo takes back a margin or size change too. */
 export interface Snapshot {
   html: string;
   sel: SavedSelection | null;
+  page: PageSetup;
 }
+
+/** Whether two snapshots hold the same document, whatever their selections. */
+const sameDocument = (a: Snapshot, b: Snapshot) => a.html === b.html && samePage(a.page, b.page);
 
 export const HISTORY_MAX_STEPS = 300;
 /** Total UTF-16 code units the undo stack may hold. */
@@ -31,7 +37,7 @@ export interface HistoryState {
 /** Records a step; a snapshot equal to the newest entry only refreshes its selection. */
 export function pushCheckpoint(h: HistoryState, snap: Snapshot): void {
   const top = h.undoStack[h.undoStack.length - 1];
-  if (top && top.html === snap.html) {
+  if (top && sameDocument(top, snap)) {
     top.sel = snap.sel;
   } else {
     h.undoStack.push(snap);
@@ -43,11 +49,11 @@ export function pushCheckpoint(h: HistoryState, snap: Snapshot): void {
   h.redoStack.length = 0;
 }
 
-/** The entry to restore on undo, skipping entries equal to the current content; null when none. */
+/** The entry to restore on undo, skipping entries equal to the current document; null when none. */
 export function popUndo(h: HistoryState, current: Snapshot): Snapshot | null {
   for (let entry = h.undoStack.pop(); entry; entry = h.undoStack.pop()) {
     h.undoBytes -= entry.html.length;
-    if (entry.html !== current.html) {
+    if (!sameDocument(entry, current)) {
       h.redoStack.push(current);
       return entry;
     }

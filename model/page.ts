@@ -155,6 +155,11 @@ export function showsPageNumber(page: PageSetup): boolean {
 }
 
 /** Centimetres rounded to hundredths (halves up), for display. */
+/** Whether two page setups are the same in every field. */
+export function samePage(a: PageSetup, b: PageSetup): boolean {
+  return (Object.keys(a) as (keyof PageSetup)[]).every((k) => a[k] === b[k]);
+}
+
 export function pxToCm(px: number): number {
   return Math.floor((px / PX_PER_CM) * 100 + 0.5) / 100;
 }

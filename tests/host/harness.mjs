@@ -10,6 +10,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
+import ts from 'typescript';
 
 const run = promisify(execFile);
 const root = fileURLToPath(new URL('../..', import.meta.url));
@@ -53,6 +54,32 @@ export function shareDesktop(use, options) {
     use(desktop);
   });
   test.afterAll(async () => {
+    await desktop?.stop();
+  });
+}
+
+// The page tests' marking helpers ("[" anchor, "]" focus, "|" caret), as a script.
+const marks = ts.transpileModule(readFileSync(join(root, 'test-support', 'marks.ts'), 'utf8'), {
+  compilerOptions: { target: ts.ScriptTarget.ES2022, module: ts.ModuleKind.ESNext },
+}).outputText.replace(/^export /gm, '');
+
+/**
+ * One desktop with the program running and its window active, for all the tests of
+ * a file; the page has window.marks for documents written with the selection marked.
+ * `use(desktop, session)` hears of them once they run.
+ */
+export function shareMarkedProgram(use) {
+  let desktop;
+  let session;
+  test.beforeAll(async () => {
+    desktop = await Desktop.start();
+    session = await desktop.launch();
+    await session.execute(`${marks}; window.marks = { load: loadMarked, read: readMarked };`);
+    await desktop.x('xdotool', 'windowactivate', '--sync', await session.window());
+    use(desktop, session);
+  });
+  test.afterAll(async () => {
+    await session?.end();
     await desktop?.stop();
   });
 }

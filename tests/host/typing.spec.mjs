@@ -2,26 +2,13 @@
 // X server: its editing engine is not Chromium's, and it applies its own bold, italic
 // and underline on Ctrl+B/I/U unless the page takes those keys over.
 import { test, expect } from '@playwright/test';
-import { readFileSync } from 'node:fs';
-import ts from 'typescript';
-import { Desktop } from './harness.mjs';
-
-// The same marking helpers as the page's other tests: "[" anchor, "]" focus, "|" caret.
-const marks = ts.transpileModule(readFileSync(new URL('../../test-support/marks.ts', import.meta.url), 'utf8'), {
-  compilerOptions: { target: ts.ScriptTarget.ES2022, module: ts.ModuleKind.ESNext },
-}).outputText.replace(/^export /gm, '');
+import { shareMarkedProgram } from './harness.mjs';
 
 let desktop;
 let session;
-test.beforeAll(async () => {
-  desktop = await Desktop.start();
-  session = await desktop.launch();
-  await session.execute(`${marks}; window.marks = { load: loadMarked, read: readMarked };`);
-  await desktop.x('xdotool', 'windowactivate', '--sync', await session.window());
-});
-test.afterAll(async () => {
-  await session?.end();
-  await desktop?.stop();
+shareMarkedProgram((d, s) => {
+  desktop = d;
+  session = s;
 });
 
 const read = () => session.execute('return window.marks.read(window.wendra.ed)');
