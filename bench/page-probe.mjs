@@ -226,9 +226,8 @@ export function openMarks() {
 /** The times of `runs` refreshes of the ribbon with the caret at the end of the document. */
 export function ribbonRefreshes(runs) {
   const app = window.wendra;
-  const last = app.ed.root.lastElementChild;
   app.ed.focus();
-  app.ed.caretIn(last, false);
+  app.ed.caretIn(app.ed.root.lastElementChild, false);
   const times = [];
   for (let i = 0; i < runs; i++) {
     const t0 = performance.now();
@@ -247,7 +246,9 @@ export async function armClick(title) {
   const { ed } = window.wendra;
   const probe = window.benchProbe;
   await probe.quiet();
-  const text = ed.root.lastElementChild.lastChild;
+  const walker = document.createTreeWalker(ed.root, NodeFilter.SHOW_TEXT);
+  let text = null;
+  for (let n = walker.nextNode(); n; n = walker.nextNode()) if (n.textContent.trim()) text = n;
   const end = text.textContent.length;
   const range = document.createRange();
   range.setStart(text, Math.max(0, end - 5));
@@ -302,7 +303,8 @@ export async function tabsDone(count) {
   const probe = window.benchProbe;
   while (probe.tabs.length < count || probe.tabs.some((k) => k.frame === null)) await new Promise((done) => setTimeout(done, 50));
   probe.onKey = null;
-  const cell = window.getSelection().anchorNode?.parentElement?.closest('td');
+  const at = window.getSelection().anchorNode;
+  const cell = (at instanceof Element ? at : at?.parentElement)?.closest('td');
   const rows = Array.from(window.wendra.ed.root.querySelectorAll('tr'));
   return { tabs: probe.tabs, row: rows.findIndex((r) => r.contains(cell ?? null)) };
 }

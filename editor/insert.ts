@@ -1,7 +1,7 @@
 // What puts new material into the document at the selection: HTML (pasted, dropped
 // or built by a command), plain text, whole blocks, pictures, page breaks, rules and
 // links.
-import { LIST_TAGS, PARAGRAPH_HOLDER_SELECTOR, TEXT_HOLDER_TAGS } from '../model/content';
+import { LIST_TAGS, PARAGRAPH_HOLDER_SELECTOR, safeHref, TEXT_HOLDER_TAGS } from '../model/content';
 import { childIndex, isOnlyBreak, unwrap } from '../model/dom';
 import type { PageSetup } from '../model/page';
 import { PICTURE_MAX_BYTES } from '../model/pictures';
@@ -234,7 +234,10 @@ export function linkAt(ed: Selected): HTMLAnchorElement | null {
   return a && ed.root.contains(a) ? (a as HTMLAnchorElement) : null;
 }
 
-export function insertLink(ed: Editing, address: string, text: string): void {
+/** Makes or changes a link; an address the content may not hold (a script, say) changes nothing. */
+export function insertLink(ed: Editing, given: string, text: string): void {
+  const address = safeHref(given);
+  if (address === null) return;
   ed.edit(() => {
     const range = ed.ensureSelection();
     const link = linkAt(ed);

@@ -60,6 +60,10 @@ describe('links', () => {
       '<p><a href="https://a.test/">li|nk</a></p>', (e) => e.insertLink('https://b.test/', 'link'), '<p><a href="https://b.test/">li|nk</a></p>',
     ],
     'removing a link keeps its text and the caret': ['<p>x<a href="https://a.test/">li|nk</a></p>', (e) => e.removeLink(), '<p>xli|nk</p>'],
+    'a script address makes no link': ['<p>a[bc]d</p>', (e) => e.insertLink(' JavaScript:alert(1)', ''), '<p>a[bc]d</p>'],
+    'a script address leaves a link as it was': [
+      '<p><a href="https://a.test/">li|nk</a></p>', (e) => e.insertLink('javascript:alert(1)', 'x'), '<p><a href="https://a.test/">li|nk</a></p>',
+    ],
   });
 
   it('linkAt finds the link around the caret only', () => {
