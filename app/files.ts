@@ -3,6 +3,7 @@
 import type { Editor } from '../editor/editor';
 import { defaultPageSetup, type PageSetup } from '../model/page';
 import { parseNative, serializeNative } from '../model/native';
+import { writeDocx } from '../formats/docx';
 import { PICTURE_MAX_BYTES, PICTURE_TYPES } from '../model/pictures';
 import { textToParagraphs } from '../model/sanitize';
 import * as bridge from './bridge';
@@ -175,6 +176,7 @@ export function cleanCopy(copy: HTMLElement): HTMLElement {
 export function encode(app: FileShell, format: DocFormat): Uint8Array {
   const copy = cleanCopy(app.ed.contentCopy());
   if (format === 'wendra') return new TextEncoder().encode(serializeNative(copy.innerHTML, app.ed.page));
+  if (format === 'docx') return writeDocx(copy, app.ed.page);
   throw new Error(`Wendra cannot write ${FORMAT_NAMES[format]} yet.`);
 }
 

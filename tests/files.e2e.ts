@@ -169,11 +169,22 @@ test('a format without its converter yet is refused with a message and writes no
   await page.keyboard.type('!');
   let downloads = 0;
   page.on('download', () => downloads++);
-  await page.evaluate(() => { void window.wendra.save(); });
-  await expect(dialog(page)).toContainText('Could not save \u201cnotes.docx\u201d.\n\nWendra cannot write Word documents yet.');
+  await page.evaluate(() => { void window.wendra.saveAs('md'); });
+  await expect(dialog(page)).toContainText('Could not save \u201cnotes.md\u201d.\n\nWendra cannot write Markdown yet.');
   await dialog(page).getByRole('button', { name: 'OK' }).click();
   expect(downloads).toBe(0);
   await expect(title(page)).toHaveText('notes • - Wendra');
+});
+
+test('a text document is saved as a Word document by default', async ({ page }) => {
+  await openFile(page, 'notes.txt', 'draft');
+  const download = page.waitForEvent('download');
+  await page.evaluate(() => { void window.wendra.save(); });
+  const file = await download;
+  expect(file.suggestedFilename()).toBe('notes.docx');
+  const bytes = readFileSync(await file.path());
+  expect(bytes.subarray(0, 4).toString('latin1')).toBe('PK\u0003\u0004');
+  expect(bytes.includes(Buffer.from('word/document.xml'))).toBe(true);
 });
 
 // A long document shows its first pages while the rest goes in; it is whole for

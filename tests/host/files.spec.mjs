@@ -1,6 +1,7 @@
 // The file commands in the real program: native dialogs driven with real keys, the
 // unsaved-changes question, failures, and the command-line document.
 import { test, expect } from '@playwright/test';
+import { execFileSync } from 'node:child_process';
 import { chmodSync, existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { shareDesktop, waitFor } from './harness.mjs';
@@ -87,6 +88,33 @@ test('save as, start anew, open it again; save writes without a dialog', async (
   expect(await title()).toBe('Quarterly report - Wendra');
   expect(statSync(path).mtimeMs).toBeGreaterThanOrEqual(before);
   expect(JSON.parse(readFileSync(path, 'utf8')).html).toBe('<p>Kept across files and more</p>');
+});
+
+test('save as a Word document: LibreOffice reads it, the title follows, save again asks nothing', async () => {
+  session = await desktop.launch();
+  const folder = join(desktop.home, 'word');
+  mkdirSync(folder, { recursive: true });
+  const path = join(folder, 'report.docx');
+  await type('Written for Word');
+  await run('saveAs()');
+  await answerDialog('Save', path);
+  await waitFor(async () => (await title()) === 'report - Wendra', 'the saved title');
+  expect(await session.execute('return window.wendra.doc')).toMatchObject({ name: 'report', path, format: 'docx', dirty: false });
+  // LibreOffice reads the package back to the same text.
+  const text = () => {
+    const out = join(folder, 'txt');
+    execFileSync('soffice', [`-env:UserInstallation=file://${join(desktop.home, 'lo-profile')}`, '--headless',
+      '--convert-to', 'txt:Text (encoded):UTF8', '--outdir', out, path], { stdio: 'ignore', timeout: 180_000 });
+    return readFileSync(join(out, 'report.txt'), 'utf8').trim();
+  };
+  expect(text()).toBe('Written for Word');
+
+  await type(' and saved again');
+  await waitFor(async () => (await title()) === 'report • - Wendra', 'the changed title');
+  expect(await session.evaluate('return await window.wendra.save()')).toBe(true);
+  expect(await windowNamed('Save')).toBe('');
+  expect(await title()).toBe('report - Wendra');
+  expect(text()).toBe('Written for Word and saved again');
 });
 
 test('the unsaved-changes question on New, Open and close', async () => {

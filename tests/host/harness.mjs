@@ -232,12 +232,22 @@ export class Session {
     writeFileSync(file, Buffer.from(data, 'base64'));
   }
 
-  // The program's top-level X window, once mapped.
+  // The program's top-level X window, once mapped: the largest of its class, since a
+  // tooltip of a control under the pointer is a small window of the same class.
   async window() {
-    return waitFor(async () => {
-      const ids = (await this.desktop.x('xdotool', 'search', '--onlyvisible', '--class', 'org.wendra.Wendra')).trim();
-      return ids ? ids.split('\n')[0] : '';
+    this.windowId ??= await waitFor(async () => {
+      const ids = (await this.desktop.x('xdotool', 'search', '--onlyvisible', '--class', 'org.wendra.Wendra')).trim().split('\n').filter(Boolean);
+      let best = '';
+      let bestArea = 0;
+      for (const id of ids) {
+        const info = await this.desktop.x('xwininfo', '-id', id);
+        const size = (name) => Number(new RegExp(`${name}:\\s+(\\d+)`).exec(info)?.[1] ?? 0);
+        const area = size('Width') * size('Height');
+        if (area > bestArea) [best, bestArea] = [id, area];
+      }
+      return best;
     }, 'the window');
+    return this.windowId;
   }
 
   async geometry() {
