@@ -4,6 +4,7 @@ import type { Editor } from '../editor/editor';
 import { defaultPageSetup, type PageSetup } from '../model/page';
 import { parseNative, serializeNative } from '../model/native';
 import { writeDocx } from '../formats/docx';
+import { readDocx } from '../formats/docx-read';
 import { PICTURE_MAX_BYTES, PICTURE_TYPES } from '../model/pictures';
 import { textToParagraphs } from '../model/sanitize';
 import * as bridge from './bridge';
@@ -137,6 +138,13 @@ export async function openBytes(app: FileShell, fileName: string, path: string |
       format = 'wendra';
       break;
     }
+    case 'docx': {
+      const r = readDocx(bytes);
+      if (!r.ok) throw new Error(r.error);
+      ({ html, page } = r);
+      format = 'docx';
+      break;
+    }
     case 'html':
     case 'htm':
       html = decodeText(bytes);
@@ -147,7 +155,6 @@ export async function openBytes(app: FileShell, fileName: string, path: string |
       html = textToParagraphs(decodeText(bytes));
       format = 'txt';
       break;
-    case 'docx':
     case 'md':
       throw new Error(`Wendra cannot open ${FORMAT_NAMES[ext]} yet.`);
     default:
@@ -155,7 +162,7 @@ export async function openBytes(app: FileShell, fileName: string, path: string |
   }
   stage('parsed');
   loadContent(app, html, page, { name: stripExtension(fileName), path, format, dirty: false });
-  if (format !== 'wendra') toast(`Opened as ${format.toUpperCase()}. Some formatting may not be kept when saving in this format.`);
+  if (format === 'txt' || format === 'html') toast(`Opened as ${format.toUpperCase()}. Some formatting may not be kept when saving in this format.`);
 }
 
 /** Takes the editor's caret anchors and empty wrappers out of a copy of the document. */

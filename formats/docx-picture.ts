@@ -6,7 +6,7 @@ import { imageSize } from './image-size';
 import { escapeXmlText } from './xml';
 
 const DATA_URL_RE = /^data:image\/(png|jpe?g|gif|webp|bmp);base64,(.*)$/is;
-const EMU_PER_PX = 9525;
+export const EMU_PER_PX = 9525;
 
 /** The picture's bytes and file extension, when its source is an embedded picture that decodes. */
 function embeddedPicture(src: string): { ext: string; bytes: Uint8Array } | null {

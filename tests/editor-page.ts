@@ -32,6 +32,27 @@ export function shareEditorPage(use: (page: Page) => void): void {
   });
 }
 
+/**
+ * A fresh page for every test of the file, ready for file choosers: listening turns
+ * on the interception of choosers, which the browser learns of a little later;
+ * switched on only when a test waits for one, it missed the chooser of a key pressed
+ * right after on a busy machine.
+ */
+export function freshPageForFiles(): void {
+  test.beforeEach(async ({ page }) => {
+    page.on('filechooser', () => {});
+    await page.goto('/');
+    await expect(page.locator('#doc')).toBeFocused();
+  });
+}
+
+/** Opens a file as a user does: Ctrl+O and a file picked in the chooser. */
+export async function openFile(page: Page, name: string, content: string | Uint8Array): Promise<void> {
+  const chooser = page.waitForEvent('filechooser');
+  await page.keyboard.press('Control+o');
+  await (await chooser).setFiles({ name, mimeType: 'application/octet-stream', buffer: Buffer.from(content) });
+}
+
 /** A small document with a table between two paragraphs, its rows given. */
 export const TABLE = (cells: string): string => `<p>x</p><table><tbody>${cells}</tbody></table><p>y</p>`;
 

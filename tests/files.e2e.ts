@@ -1,5 +1,6 @@
 import { expect, test, type Page } from '@playwright/test';
 import { readFileSync } from 'node:fs';
+import { freshPageForFiles, openFile } from './editor-page';
 
 // File commands in browser mode: documents leave as downloads and arrive through
 // the browser's file chooser.
@@ -15,20 +16,7 @@ async function saveAsDownload(page: Page, keys: string): Promise<{ name: string;
   return { name: d.suggestedFilename(), text: readFileSync(await d.path(), 'utf8') };
 }
 
-async function openFile(page: Page, name: string, content: string | Buffer): Promise<void> {
-  const chooser = page.waitForEvent('filechooser');
-  await page.keyboard.press('Control+o');
-  await (await chooser).setFiles({ name, mimeType: 'application/octet-stream', buffer: Buffer.from(content) });
-}
-
-test.beforeEach(async ({ page }) => {
-  // Listening turns on the interception of file choosers, which the browser learns of
-  // a little later: switched on only when a test waits for one, it missed the chooser
-  // of a key pressed right after on a busy machine.
-  page.on('filechooser', () => {});
-  await page.goto('/');
-  await expect(page.locator('#doc')).toBeFocused();
-});
+freshPageForFiles();
 
 test('save, start anew and open the document again', async ({ page }) => {
   await page.keyboard.type('Round trip');
@@ -126,7 +114,7 @@ test.describe('files that cannot be opened leave the document as it was', () => 
     ['broken.wendra', '{"app":"wendra","html":', 'This file is not a valid Wendra document.'],
     ['utf16.wendra', Buffer.from('\ufeff{"app":"wendra","html":"<p>x</p>"}', 'utf16le'), 'This file is not a valid Wendra document.'],
     ['photo.png', Buffer.from([0x89, 0x50, 0x4e, 0x47]), 'Wendra cannot open this type of file.'],
-    ['letter.docx', Buffer.from('PK'), 'Wendra cannot open Word documents yet.'],
+    ['letter.docx', Buffer.from('PK'), 'This file is not a valid Word document (.docx).'],
   ];
   for (const [name, content, reason] of cases) {
     test(name, async ({ page }) => {
@@ -166,7 +154,9 @@ test.describe('decoding opened files', () => {
 
 test('a format without its converter yet is refused with a message and writes nothing', async ({ page }) => {
   await openFile(page, 'notes.txt', 'draft');
+  await expect(title(page)).toHaveText('notes - Wendra');
   await page.keyboard.type('!');
+  await expect(title(page)).toHaveText('notes • - Wendra');
   let downloads = 0;
   page.on('download', () => downloads++);
   await page.evaluate(() => { void window.wendra.saveAs('md'); });
@@ -178,6 +168,7 @@ test('a format without its converter yet is refused with a message and writes no
 
 test('a text document is saved as a Word document by default', async ({ page }) => {
   await openFile(page, 'notes.txt', 'draft');
+  await expect(title(page)).toHaveText('notes - Wendra');
   const download = page.waitForEvent('download');
   await page.evaluate(() => { void window.wendra.save(); });
   const file = await download;

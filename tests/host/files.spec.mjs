@@ -210,3 +210,23 @@ test('a document named on the command line opens at start', async () => {
   expect(await session.execute('return window.wendra.ed.page.size')).toBe('A5');
   expect(await session.execute('return window.wendraHost.readRecent()[0].path')).toBe(path);
 });
+
+test('a Word document opens from the command line and through the open dialog, and joins the recent list', async () => {
+  const fixture = new URL('../fixtures/docx/python-docx.docx', import.meta.url);
+  const path = join(desktop.home, 'Written by python-docx.docx');
+  writeFileSync(path, readFileSync(fixture));
+  session = await desktop.launch([path]);
+  await waitFor(async () => (await title()) === 'Written by python-docx - Wendra', 'the command-line document');
+  expect(await session.execute('return document.querySelector("#doc h1").textContent')).toBe('Report title');
+  expect(await session.execute('return window.wendra.ed.page')).toMatchObject({ size: 'Letter', landscape: true, header: 'Fixture header' });
+  expect(await session.execute('return window.wendraHost.readRecent()[0].path')).toBe(path);
+
+  const other = join(desktop.home, 'From LibreOffice.docx');
+  writeFileSync(other, readFileSync(new URL('../fixtures/docx/libreoffice.docx', import.meta.url)));
+  await run('open()');
+  await answerDialog('Open', other);
+  await waitFor(async () => (await title()) === 'From LibreOffice - Wendra', 'the opened document');
+  expect(await session.execute('return document.querySelector("#doc h1").textContent')).toBe('LibreOffice document');
+  expect(await session.execute('return document.querySelectorAll("#doc table td").length')).toBe(7);
+  expect(await session.execute('return window.wendraHost.readRecent().map((r) => r.path)')).toEqual([other, path]);
+});

@@ -1,0 +1,35 @@
+// Wrappers around content (content controls, custom XML, inserted text, alternate
+// forms) that the reader looks through to the content inside.
+import { ALTERNATE_CONTENT, readAlternative } from './docx-read-alternate';
+import { childrenOf, type XmlNode } from './docx-read-xml';
+
+const WRAPPERS: ReadonlySet<string> = new Set(['customXml', 'ins']);
+
+/**
+ * The nodes with every wrapper replaced by its content: a content control by the
+ * children of its `sdtContent`, custom XML and inserted content by their
+ * children, alternate content by the first of its forms that holds one of the
+ * `wanted` elements.
+ */
+export function unwrapContainers(nodes: readonly XmlNode[], wanted: ReadonlySet<string>): XmlNode[] {
+  const out: XmlNode[] = [];
+  const add = (list: readonly XmlNode[]): void => {
+    for (const node of list) {
+      if (node.tag === 'sdt') {
+        for (const content of childrenOf(node, 'sdtContent')) add(content.children);
+      } else if (WRAPPERS.has(node.tag)) {
+        add(node.children);
+      } else if (node.tag === ALTERNATE_CONTENT) {
+        const form = readAlternative(node, (branch) => {
+          const inner = unwrapContainers(branch.children, wanted);
+          return inner.some((n) => wanted.has(n.tag)) ? inner : null;
+        });
+        for (const n of form ?? []) out.push(n);
+      } else {
+        out.push(node);
+      }
+    }
+  };
+  add(nodes);
+  return out;
+}

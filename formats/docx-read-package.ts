@@ -1,0 +1,71 @@
+// The package around the document: the text of its parts, relationships and the
+// paths they point to, and which part is the main document.
+import type { Archive } from './docx-read-zip';
+import { parseXml, type ElementBudget, type XmlNode } from './docx-read-xml';
+
+export interface Relationship {
+  target: string;
+  external: boolean;
+}
+
+export type Relationships = ReadonlyMap<string, Relationship>;
+
+/** The parts of an opened package, and the element budget their parsing shares. */
+export interface PackageParts {
+  archive: Archive;
+  budget: ElementBudget;
+}
+
+/**
+ * A part's bytes as text: UTF-8 with invalid sequences replaced and a leading
+ * byte-order mark dropped, or UTF-16 when it starts with that encoding's mark (a
+ * package may store its XML either way). Null when the part is not in the package.
+ */
+function partText(pkg: PackageParts, name: string): string | null {
+  const bytes = pkg.archive.entry(name);
+  if (!bytes) return null;
+  const encoding = bytes[0] === 0xff && bytes[1] === 0xfe ? 'utf-16le' : bytes[0] === 0xfe && bytes[1] === 0xff ? 'utf-16be' : 'utf-8';
+  return new TextDecoder(encoding).decode(bytes);
+}
+
+/** A part parsed, or null when it is missing or empty. */
+export function partXml(pkg: PackageParts, name: string): XmlNode | null {
+  const text = partText(pkg, name);
+  return text ? parseXml(text, pkg.budget) : null;
+}
+
+/** The relationships of a parsed .rels part, by id; the first of a repeated id counts. */
+export function readRelationships(rels: XmlNode | null): Relationships {
+  const map = new Map<string, Relationship>();
+  for (const rel of rels?.children ?? []) {
+    const id = rel.attrs.get('Id');
+    if (rel.tag !== 'Relationship' || id === undefined || map.has(id)) continue;
+    map.set(id, { target: rel.attrs.get('Target') ?? '', external: rel.attrs.get('TargetMode') === 'External' });
+  }
+  return map;
+}
+
+/** A package path, without leading slash, for a relationship target seen from the folder `base` ("" or ending in "/"). */
+export function resolvePartPath(base: string, target: string): string {
+  if (target.startsWith('/')) return target.slice(1);
+  const kept: string[] = [];
+  for (const segment of (base + target).split('/')) {
+    if (segment === '..') kept.pop();
+    else if (segment && segment !== '.') kept.push(segment);
+  }
+  return kept.join('/');
+}
+
+const MAIN_PART = /document2?\.xml$/;
+
+/** The main document part: the first package relationship that points to one, else the usual path. */
+export function mainPartPath(packageRels: Relationships): string {
+  for (const rel of packageRels.values()) if (MAIN_PART.test(rel.target)) return resolvePartPath('', rel.target);
+  return 'word/document.xml';
+}
+
+/** The folder of a part path, with its final "/" ("" at the top of the package). */
+export const folderOf = (path: string): string => path.slice(0, path.lastIndexOf('/') + 1);
+
+/** The path of the relationships part belonging to a part. */
+export const relsPathOf = (path: string): string => `${folderOf(path)}_rels/${path.slice(path.lastIndexOf('/') + 1)}.rels`;

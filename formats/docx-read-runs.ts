@@ -1,0 +1,184 @@
+// A paragraph's inline content: runs with their formatting, fields, breaks,
+// symbols, pictures and links.
+import { ALTERNATE_CONTENT, readAlternative } from './docx-read-alternate';
+import type { ReaderContext } from './docx-read-context';
+import { fieldStateAfter, type FieldState } from './docx-read-fields';
+import { pictureHtml } from './docx-read-picture';
+import { attr, child, childVal, isOn, type XmlNode } from './docx-read-xml';
+import { escapeXml } from './xml';
+
+/** The sixteen highlight names and the backgrounds they read as. */
+export const highlightColors: ReadonlyMap<string, string> = new Map([
+  ['yellow', '#ffff00'], ['green', '#00ff00'], ['cyan', '#00ffff'], ['magenta', '#ff00ff'],
+  ['blue', '#0000ff'], ['red', '#ff0000'], ['darkGray', '#808080'], ['black', '#000000'],
+  ['darkBlue', '#000080'], ['darkCyan', '#008080'], ['darkGreen', '#008000'], ['darkMagenta', '#800080'],
+  ['darkRed', '#800000'], ['darkYellow', '#808000'], ['lightGray', '#c0c0c0'], ['white', '#ffffff'],
+]);
+
+export interface ParagraphFlags {
+  pageBreakBefore: boolean;
+  /** Set when a page break occurs among the paragraph's runs. */
+  pageBreakAfter: boolean;
+}
+
+export interface RunFormat {
+  /** Tag names, innermost first. */
+  tags: string[];
+  css: string[];
+}
+
+/** A colour of six hex digits as CSS, lower case; none for "auto" or anything else. */
+export const hexColour = (value: string | undefined): string | undefined =>
+  value !== undefined && /^[0-9a-f]{6}$/i.test(value) ? `#${value.toLowerCase()}` : undefined;
+
+/** The tags and CSS declarations of a run's properties. */
+export function runFormat(rPr: XmlNode | undefined): RunFormat {
+  const tags: string[] = [];
+  const css: string[] = [];
+  if (!rPr) return { tags, css };
+  if (isOn(child(rPr, 'b'))) tags.push('b');
+  if (isOn(child(rPr, 'i'))) tags.push('i');
+  const u = child(rPr, 'u');
+  if (u && attr(u, 'val') !== 'none') tags.push('u');
+  if (isOn(child(rPr, 'strike')) || isOn(child(rPr, 'dstrike'))) tags.push('s');
+  const va = childVal(rPr, 'vertAlign');
+  if (va === 'superscript') tags.push('sup');
+  else if (va === 'subscript') tags.push('sub');
+
+  const color = hexColour(childVal(rPr, 'color'));
+  if (color) css.push(`color: ${color}`);
+  const background = highlightColors.get(childVal(rPr, 'highlight') ?? '') ?? hexColour(attr(child(rPr, 'shd'), 'fill'));
+  if (background) css.push(`background-color: ${background}`);
+  const fonts = child(rPr, 'rFonts');
+  const font = (attr(fonts, 'ascii') ?? attr(fonts, 'hAnsi') ?? '').replace(/'/g, '');
+  if (font && !/[;{}<>"]/.test(font)) css.push(`font-family: '${font}'`);
+  const size = Number(childVal(rPr, 'sz')) / 2;
+  if (size > 0) css.push(`font-size: ${size}pt`);
+  return { tags, css };
+}
+
+/** The state of a paragraph's conversion; a field never continues into the next paragraph. */
+interface InlineState {
+  ctx: ReaderContext;
+  flags: ParagraphFlags;
+  field: FieldState;
+}
+
+/** A run's output so far, and the text not yet wrapped in its formatting. */
+interface RunOutput {
+  html: string;
+  piece: string;
+}
+
+/** Elements whose children are read in their place; their text stays (a simple field shows its stored result). */
+const INLINE_CONTAINERS: ReadonlySet<string> = new Set([
+  'smartTag', 'sdt', 'sdtContent', 'ins', 'customXml', 'fldSimple', 'bdo', 'dir',
+  // The new place of moved text: read as inserted text is, while its old place is dropped as deleted text is.
+  'moveTo',
+]);
+
+function closePiece(run: RunOutput, rPr: XmlNode | undefined): void {
+  if (!run.piece) return;
+  const { tags, css } = runFormat(rPr);
+  let html = run.piece;
+  for (const tag of tags) html = `<${tag}>${html}</${tag}>`;
+  run.html += css.length ? `<span style="${escapeXml(css.join('; '))}">${html}</span>` : html;
+  run.piece = '';
+}
+
+/** The character of a `w:sym`: a code in the symbol fonts' private area maps to the plain one. */
+function symbolChar(code: string | undefined): string {
+  if (!code || !/^[0-9a-f]{1,6}$/i.test(code)) return '';
+  let c = parseInt(code, 16);
+  if (c >= 0xf000) c -= 0xf000;
+  return c > 0 && c <= 0x10ffff && (c < 0xd800 || c > 0xdfff) ? String.fromCodePoint(c) : '';
+}
+
+/** Runs `read` on a copy of the state and takes the copy's state over when it read something. */
+function tryOn(st: InlineState, read: (trial: InlineState) => string): string | null {
+  const trial: InlineState = { ...st, flags: { ...st.flags } };
+  const html = read(trial);
+  if (!html) return null;
+  st.field = trial.field;
+  Object.assign(st.flags, trial.flags);
+  return html;
+}
+
+function runContent(nodes: readonly XmlNode[], rPr: XmlNode | undefined, st: InlineState, run: RunOutput): void {
+  for (const c of nodes) {
+    switch (c.tag) {
+      case 'fldChar':
+        st.field = fieldStateAfter(c, st.field);
+        break;
+      case 't':
+        if (st.field !== 'instruction') run.piece += escapeXml(c.text);
+        break;
+      case 'tab':
+        run.piece += '\t';
+        break;
+      case 'br':
+      case 'cr':
+        if (attr(c, 'type') === 'page') {
+          closePiece(run, rPr);
+          st.flags.pageBreakAfter = true;
+        } else {
+          run.piece += '<br>';
+        }
+        break;
+      case 'noBreakHyphen':
+        run.piece += '\u2011';
+        break;
+      case 'sym':
+        run.piece += escapeXml(symbolChar(attr(c, 'char')));
+        break;
+      case 'drawing':
+      case 'pict':
+        closePiece(run, rPr);
+        run.html += pictureHtml(c, st.ctx);
+        break;
+      case ALTERNATE_CONTENT:
+        closePiece(run, rPr);
+        run.html += readAlternative(c, (branch) => tryOn(st, (trial) => {
+          const out: RunOutput = { html: '', piece: '' };
+          runContent(branch.children, rPr, trial, out);
+          closePiece(out, rPr);
+          return out.html;
+        })) ?? '';
+        break;
+    }
+  }
+}
+
+function linkHtml(link: XmlNode, st: InlineState): string {
+  const id = link.attrs.get('r:id');
+  const rel = id === undefined ? undefined : st.ctx.rels.get(id);
+  const anchor = link.attrs.get('w:anchor');
+  const target = rel?.external ? rel.target : anchor !== undefined ? `#${anchor}` : undefined;
+  const inner = inlineContent(link.children, st);
+  return target !== undefined && /^(?:https?:|mailto:|#)/i.test(target) ? `<a href="${escapeXml(target)}">${inner}</a>` : inner;
+}
+
+function inlineContent(nodes: readonly XmlNode[], st: InlineState): string {
+  let html = '';
+  for (const node of nodes) {
+    if (node.tag === 'r') {
+      const rPr = child(node, 'rPr');
+      const run: RunOutput = { html: '', piece: '' };
+      runContent(node.children, rPr, st, run);
+      closePiece(run, rPr);
+      html += run.html;
+    } else if (node.tag === 'hyperlink') {
+      html += linkHtml(node, st);
+    } else if (node.tag === ALTERNATE_CONTENT) {
+      html += readAlternative(node, (branch) => tryOn(st, (trial) => inlineContent(branch.children, trial))) ?? '';
+    } else if (INLINE_CONTAINERS.has(node.tag)) {
+      html += inlineContent(node.children, st);
+    }
+  }
+  return html;
+}
+
+/** The inline HTML of a paragraph; sets `flags.pageBreakAfter` when its runs hold a page break. */
+export function inlineToHtml(p: XmlNode, ctx: ReaderContext, flags: ParagraphFlags): string {
+  return inlineContent(p.children, { ctx, flags, field: 'outside' });
+}

@@ -1,0 +1,203 @@
+// A small, forgiving XML reader for the parts of a Word package: elements by local
+// name, attributes as written, character data, and nothing else. It never
+// validates, never resolves an entity other than the predefined ones and numeric
+// references, and never fetches anything.
+import { DocxReadError, NOT_DOCX, TOO_LARGE } from './docx-read-errors';
+
+export interface XmlNode {
+  /** The local name: what follows the first ":" of the qualified name. */
+  readonly tag: string;
+  /** Attributes by qualified name as written, values decoded. */
+  readonly attrs: ReadonlyMap<string, string>;
+  readonly children: readonly XmlNode[];
+  /** The character data directly inside the element, concatenated. */
+  readonly text: string;
+}
+
+interface OpenNode {
+  tag: string;
+  attrs: ReadonlyMap<string, string>;
+  children: XmlNode[];
+  text: string;
+}
+
+/**
+ * The deepest element nesting read. Real documents stay far below it; the bound
+ * keeps every walk over the tree within the call stack.
+ */
+export const MAX_DEPTH = 256;
+
+/** Elements one package may hold in all the parts read; bounds the memory a read takes. */
+export const MAX_ELEMENTS = 2_000_000;
+
+const NO_ATTRS: ReadonlyMap<string, string> = new Map();
+const NO_CHILDREN: readonly XmlNode[] = Object.freeze([]);
+
+/** Counts the elements of every part parsed during one read. */
+export interface ElementBudget {
+  left: number;
+}
+
+export const newElementBudget = (): ElementBudget => ({ left: MAX_ELEMENTS });
+
+const PREDEFINED: Readonly<Record<string, string>> = { lt: '<', gt: '>', amp: '&', quot: '"', apos: "'" };
+const REFERENCE = /&(?:#(\d+)|#x([0-9a-fA-F]+)|(lt|gt|amp|quot|apos));/g;
+
+/** Replaces the predefined entities and numeric references; any other reference stays as written. */
+function decodeEntities(text: string): string {
+  if (!text.includes('&')) return text;
+  return text.replace(REFERENCE, (_, dec: string | undefined, hex: string | undefined, name: string | undefined) => {
+    if (name) return PREDEFINED[name];
+    const code = dec !== undefined ? Number(dec) : parseInt(hex!, 16);
+    return code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff) ? '\ufffd' : String.fromCodePoint(code);
+  });
+}
+
+const isSpace = (c: number) => c === 32 || c === 9 || c === 10 || c === 13;
+
+/** The end of a start tag: the first ">" outside quotes, or -1. */
+function tagEnd(text: string, from: number): number {
+  let quote = 0;
+  for (let i = from; i < text.length; i++) {
+    const c = text.charCodeAt(i);
+    if (quote) {
+      if (c === quote) quote = 0;
+    } else if (c === 34 || c === 39) {
+      quote = c;
+    } else if (c === 62) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+/** The name = "value" pairs between `from` and `to`; anything else there is skipped. */
+function readAttrs(text: string, from: number, to: number): ReadonlyMap<string, string> {
+  let attrs: Map<string, string> | null = null;
+  let i = from;
+  const skipSpace = () => {
+    while (i < to && isSpace(text.charCodeAt(i))) i++;
+  };
+  while (i < to) {
+    skipSpace();
+    const nameStart = i;
+    while (i < to && !isSpace(text.charCodeAt(i)) && text[i] !== '=') i++;
+    const name = text.slice(nameStart, i);
+    skipSpace();
+    if (text[i] !== '=') {
+      if (i === nameStart) i++;
+      continue;
+    }
+    i++;
+    skipSpace();
+    const quote = text[i];
+    if (quote !== '"' && quote !== "'") continue;
+    const close = text.indexOf(quote, i + 1);
+    const valueEnd = close < 0 || close > to ? to : close;
+    if (name) (attrs ??= new Map()).set(name, decodeEntities(text.slice(i + 1, valueEnd)));
+    i = valueEnd + 1;
+  }
+  return attrs ?? NO_ATTRS;
+}
+
+/**
+ * Parses XML text into its document element (or an unnamed root when there is
+ * none). Fails on a "<" not followed by a name, on a document type declaration
+ * (packages may not carry one, and its entities could expand without bound), on
+ * nesting deeper than `MAX_DEPTH`, and when `budget` runs out of elements.
+ */
+export function parseXml(text: string, budget: ElementBudget = newElementBudget()): XmlNode {
+  const root: OpenNode = { tag: '', attrs: NO_ATTRS, children: [], text: '' };
+  const stack: OpenNode[] = [root];
+  let top = root;
+  let i = 0;
+  const append = (data: string) => {
+    if (data) top.text += data;
+  };
+  while (i < text.length) {
+    const lt = text.indexOf('<', i);
+    if (lt < 0) {
+      append(decodeEntities(text.slice(i)));
+      break;
+    }
+    if (lt > i) append(decodeEntities(text.slice(i, lt)));
+    const next = text[lt + 1];
+    if (text.startsWith('<!--', lt)) {
+      const close = text.indexOf('-->', lt + 4);
+      if (close < 0) break;
+      i = close + 3;
+    } else if (text.startsWith('<![CDATA[', lt)) {
+      const close = text.indexOf(']]>', lt + 9);
+      append(text.slice(lt + 9, close < 0 ? text.length : close));
+      if (close < 0) break;
+      i = close + 3;
+    } else if (next === '?' || next === '!') {
+      if (/^<!doctype/i.test(text.slice(lt, lt + 9))) throw new DocxReadError(NOT_DOCX);
+      const close = text.indexOf('>', lt + 2);
+      if (close < 0) break;
+      i = close + 1;
+    } else if (next === '/') {
+      stack.pop();
+      if (!stack.length) stack.push(root);
+      top = stack[stack.length - 1];
+      const close = text.indexOf('>', lt + 2);
+      if (close < 0) break;
+      i = close + 1;
+    } else {
+      const close = tagEnd(text, lt + 1);
+      let nameEnd = lt + 1;
+      const limit = close < 0 ? text.length : close;
+      while (nameEnd < limit && !isSpace(text.charCodeAt(nameEnd)) && text[nameEnd] !== '/') nameEnd++;
+      if (nameEnd === lt + 1) throw new DocxReadError(NOT_DOCX);
+      if (close < 0) break;
+      if (--budget.left < 0) throw new DocxReadError(TOO_LARGE);
+      const empty = text[close - 1] === '/';
+      const name = text.slice(lt + 1, nameEnd);
+      const colon = name.indexOf(':');
+      const node: OpenNode = {
+        tag: colon < 0 ? name : name.slice(colon + 1),
+        attrs: readAttrs(text, nameEnd, empty ? close - 1 : close),
+        children: NO_CHILDREN as XmlNode[],
+        text: '',
+      };
+      if (top.children === NO_CHILDREN) top.children = [node];
+      else top.children.push(node);
+      if (!empty) {
+        if (stack.length > MAX_DEPTH) throw new DocxReadError(NOT_DOCX);
+        stack.push(node);
+        top = node;
+      }
+      i = close + 1;
+    }
+  }
+  return root.children[0] ?? root;
+}
+
+/** A WordprocessingML attribute: `w:name` when present, else `name` without prefix. */
+export function attr(node: XmlNode | undefined, name: string): string | undefined {
+  return node?.attrs.get(`w:${name}`) ?? node?.attrs.get(name);
+}
+
+/** The `val` attribute of the first child element of that local name. */
+export const childVal = (node: XmlNode | undefined, tag: string): string | undefined => attr(child(node, tag), 'val');
+
+export function child(node: XmlNode | undefined, tag: string): XmlNode | undefined {
+  return node?.children.find((c) => c.tag === tag);
+}
+
+export function childrenOf(node: XmlNode | undefined, tag: string): XmlNode[] {
+  return node ? node.children.filter((c) => c.tag === tag) : [];
+}
+
+/** A toggle property: on when present, unless its value is "0", "false" or "off". */
+export function isOn(node: XmlNode | undefined): boolean {
+  if (!node) return false;
+  const val = attr(node, 'val');
+  return val !== '0' && val !== 'false' && val !== 'off';
+}
+
+/** An attribute read as a number, or NaN when it is missing or not one. */
+export function numAttr(node: XmlNode | undefined, name: string): number {
+  const value = attr(node, name)?.trim();
+  return value ? Number(value) : NaN;
+}

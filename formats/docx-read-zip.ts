@@ -1,0 +1,168 @@
+// A ZIP archive read in memory: its central directory at once, each entry's bytes
+// only when the reader asks for them. The sizes the directory declares must stay
+// within one limit, and no entry may unpack to more than it declares: the bytes
+// are counted while inflating, so a forged directory cannot hide a bomb.
+import { Inflate } from 'fflate';
+import { DocxReadError, NOT_DOCX, TOO_LARGE } from './docx-read-errors';
+
+/** The most the entries of a package may unpack to (300 MiB). */
+const UNPACKED_LIMIT = 314_572_800;
+
+/** A plain ZIP directory counts its entries in 16 bits; no document needs more. */
+const MAX_ENTRIES = 65_535;
+
+/** Compressed bytes inflated at a time: bounds how far one step can run past an entry's size. */
+const CHUNK = 16_384;
+
+const SIG = { local: 0x04034b50, central: 0x02014b50, end: 0x06054b50, end64: 0x06064b50, locator64: 0x07064b50 } as const;
+const END_SIZE = 22;
+const MAX_COMMENT = 0xffff;
+/** A 32-bit field holding this value has its real value in the ZIP64 records. */
+const IN_ZIP64 = 0xffffffff;
+const ZIP64_EXTRA = 0x0001;
+const STORED = 0;
+const DEFLATED = 8;
+const ENCRYPTED = 1;
+
+export interface Archive {
+  /** The bytes of the entry of exactly this name, or null when there is none. */
+  entry(name: string): Uint8Array | null;
+}
+
+interface Entry {
+  flags: number;
+  method: number;
+  compressed: number;
+  /** The uncompressed size the directory declares. */
+  size: number;
+  offset: number;
+}
+
+const fail = (): never => {
+  throw new DocxReadError(NOT_DOCX);
+};
+
+/** Opens the archive's directory; fails when there is none or it is damaged, or when the entries declare too much. */
+export function openArchive(bytes: Uint8Array): Archive {
+  const v = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  const u16 = (at: number) => (at + 2 <= bytes.length ? v.getUint16(at, true) : fail());
+  const u32 = (at: number) => (at + 4 <= bytes.length ? v.getUint32(at, true) : fail());
+  // Past 2^53 a size is no longer exact, and far past anything this reader takes.
+  const u64 = (at: number) => u32(at) + u32(at + 4) * 2 ** 32;
+
+  const end = findEnd(bytes, v);
+  let count = u16(end + 10);
+  let dirAt = u32(end + 16);
+  if (count === 0xffff || dirAt === IN_ZIP64) {
+    const locator = end - 20;
+    if (locator >= 0 && u32(locator) === SIG.locator64) {
+      const end64 = u64(locator + 8);
+      if (u32(end64) !== SIG.end64) fail();
+      count = u64(end64 + 32);
+      dirAt = u64(end64 + 48);
+    }
+  }
+  if (count > MAX_ENTRIES) throw new DocxReadError(TOO_LARGE);
+
+  const names = new TextDecoder();
+  const entries = new Map<string, Entry>();
+  let declared = 0;
+  for (let i = 0, at = dirAt; i < count; i++) {
+    if (u32(at) !== SIG.central) fail();
+    const nameLength = u16(at + 28);
+    const extraLength = u16(at + 30);
+    const fields = { size: u32(at + 24), compressed: u32(at + 20), offset: u32(at + 42) };
+    const nameAt = at + 46;
+    const extraAt = nameAt + nameLength;
+    if (extraAt + extraLength > bytes.length) fail();
+    readZip64(fields, bytes.subarray(extraAt, extraAt + extraLength));
+    const name = names.decode(bytes.subarray(nameAt, extraAt));
+    if (!entries.has(name)) entries.set(name, { flags: u16(at + 8), method: u16(at + 10), ...fields });
+    declared += fields.size;
+    at = extraAt + extraLength + u16(at + 32);
+  }
+  if (declared > UNPACKED_LIMIT) throw new DocxReadError(TOO_LARGE);
+
+  const unpacked = new Map<string, Uint8Array>();
+  return {
+    entry(name) {
+      const done = unpacked.get(name);
+      if (done) return done;
+      const e = entries.get(name);
+      if (!e) return null;
+      if (e.flags & ENCRYPTED || u32(e.offset) !== SIG.local) fail();
+      const start = e.offset + 30 + u16(e.offset + 26) + u16(e.offset + 28);
+      if (start + e.compressed > bytes.length) fail();
+      const data = bytes.subarray(start, start + e.compressed);
+      let out: Uint8Array;
+      if (e.method === STORED) out = data.length <= e.size ? data : fail();
+      else if (e.method === DEFLATED) out = inflate(data, e.size);
+      else out = fail();
+      unpacked.set(name, out);
+      return out;
+    },
+  };
+}
+
+/** The offset of the end-of-directory record, searched back from the end past a comment of any length. */
+function findEnd(bytes: Uint8Array, v: DataView): number {
+  const last = bytes.length - END_SIZE;
+  for (let at = last; at >= 0 && at >= last - MAX_COMMENT; at--) {
+    if (bytes[at] === 0x50 && v.getUint32(at, true) === SIG.end) return at;
+  }
+  return fail();
+}
+
+/** Takes from a ZIP64 extra field the sizes and offset whose directory fields say they are there. */
+function readZip64(fields: { size: number; compressed: number; offset: number }, extra: Uint8Array): void {
+  const v = new DataView(extra.buffer, extra.byteOffset, extra.byteLength);
+  for (let at = 0; at + 4 <= extra.length;) {
+    const id = v.getUint16(at, true);
+    const length = v.getUint16(at + 2, true);
+    let field = at + 4;
+    at = field + length;
+    if (id !== ZIP64_EXTRA || at > extra.length) continue;
+    const next = () => {
+      if (field + 8 > at) fail();
+      const value = v.getUint32(field, true) + v.getUint32(field + 4, true) * 2 ** 32;
+      field += 8;
+      return value;
+    };
+    if (fields.size === IN_ZIP64) fields.size = next();
+    if (fields.compressed === IN_ZIP64) fields.compressed = next();
+    if (fields.offset === IN_ZIP64) fields.offset = next();
+    return;
+  }
+}
+
+/**
+ * Inflates DEFLATE data, failing as damaged as soon as its output passes the size
+ * the directory declared: with the declared sizes within the limit, what is
+ * unpacked stays within it too.
+ */
+function inflate(data: Uint8Array, declared: number): Uint8Array {
+  const chunks: Uint8Array[] = [];
+  let size = 0;
+  const inflater = new Inflate((chunk) => {
+    size += chunk.length;
+    if (size > declared) fail();
+    chunks.push(chunk);
+  });
+  try {
+    for (let at = 0; ; at += CHUNK) {
+      const last = at + CHUNK >= data.length;
+      inflater.push(data.subarray(at, at + CHUNK), last);
+      if (last) break;
+    }
+  } catch {
+    fail();
+  }
+  if (chunks.length === 1) return chunks[0];
+  const out = new Uint8Array(size);
+  let at = 0;
+  for (const chunk of chunks) {
+    out.set(chunk, at);
+    at += chunk.length;
+  }
+  return out;
+}

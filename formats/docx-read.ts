@@ -1,0 +1,53 @@
+// Opening a Word document: the package's main part, styles and numbering read
+// into the body's HTML, and its last section into the page setup.
+import type { PageSetup } from '../model/page';
+import { blocksToHtml } from './docx-read-body';
+import type { ReaderContext } from './docx-read-context';
+import { DocxReadError, NOT_DOCX, TOO_LARGE } from './docx-read-errors';
+import { NO_NUMBERING, readNumbering } from './docx-read-numbering';
+import {
+  folderOf, mainPartPath, partXml, readRelationships, relsPathOf, resolvePartPath, type PackageParts,
+} from './docx-read-package';
+import { pageSetupOf } from './docx-read-page';
+import { NO_STYLES, readStyles } from './docx-read-styles';
+import { child, newElementBudget } from './docx-read-xml';
+import { openArchive } from './docx-read-zip';
+
+export type DocxResult = { ok: true; html: string; page: PageSetup } | { ok: false; error: string };
+
+function readPackage(bytes: Uint8Array): { html: string; page: PageSetup } {
+  const pkg: PackageParts = { archive: openArchive(bytes), budget: newElementBudget() };
+  const main = mainPartPath(readRelationships(partXml(pkg, '_rels/.rels')));
+  const body = child(partXml(pkg, main) ?? undefined, 'body');
+  if (!body) throw new DocxReadError(NOT_DOCX);
+  const folder = folderOf(main);
+  const rels = readRelationships(partXml(pkg, relsPathOf(main)));
+  // Styles and numbering go by their usual names beside the main part, not by relationship.
+  const styles = partXml(pkg, `${folder}styles.xml`);
+  const numbering = partXml(pkg, `${folder}numbering.xml`);
+  const { kinds, numbering: styleNumbering, baseCss } = styles ? readStyles(styles) : NO_STYLES;
+  const ctx: ReaderContext = {
+    files: pkg.archive, rels, folder, baseCss, styleKind: kinds, styleNumbering, numFmt: numbering ? readNumbering(numbering) : NO_NUMBERING, pictures: new Map(),
+  };
+  const html = blocksToHtml(body.children, ctx, false);
+  const page = pageSetupOf(child(body, 'sectPr'), (id) => {
+    const rel = rels.get(id);
+    return rel && !rel.external ? partXml(pkg, resolvePartPath(folder, rel.target)) : null;
+  });
+  return { html, page };
+}
+
+/**
+ * The content of a `.docx` file as HTML close to the content model, and its page
+ * setup; or the message saying why it cannot be opened.
+ */
+export function readDocx(bytes: Uint8Array): DocxResult {
+  try {
+    return { ok: true, ...readPackage(bytes) };
+  } catch (e) {
+    if (e instanceof DocxReadError) return { ok: false, error: e.message };
+    // A text or list longer than the engine can hold: what the document unpacks to is too much.
+    if (e instanceof RangeError) return { ok: false, error: TOO_LARGE };
+    throw e;
+  }
+}
