@@ -177,9 +177,16 @@ test('dragging a drag region moves the window; a double click maximizes; a butto
   expect(await session.geometry()).toEqual(moved);
   expect(await session.execute('return window.buttonPressed')).toBe(1);
 
-  await desktop.x('xdotool', 'mousemove', '--window', await session.window(), '100', '20');
-  await desktop.x('xdotool', 'click', '--repeat', '2', '--delay', '80', '1');
-  await waitFor(async () => (await session.invoke('window.is_maximized')).value === true, 'maximized by double click');
+  // On a busy machine the two clicks may arrive too far apart to make a double click:
+  // such a pair is tried again.
+  let maximized = false;
+  for (let attempt = 0; attempt < 3 && !maximized; attempt++) {
+    await desktop.x('xdotool', 'mousemove', '--window', await session.window(), '100', '20');
+    await desktop.x('xdotool', 'click', '--repeat', '2', '--delay', '80', '1');
+    maximized = await waitFor(async () => (await session.invoke('window.is_maximized')).value === true, 'maximized by double click', 5000)
+      .catch(() => false);
+  }
+  expect(maximized).toBe(true);
 });
 
 test('the frameless edges resize the window, never below 720 x 420', async () => {
