@@ -5,6 +5,11 @@ import { defaultPageSetup, type PageSetup } from '../model/page';
 import { parseNative, serializeNative } from '../model/native';
 import { writeDocx } from '../formats/docx';
 import { readDocx } from '../formats/docx-read';
+import { markdownOf } from '../formats/markdown-export';
+import { markdownToHtml } from '../formats/markdown-import';
+import { plainTextFile } from '../formats/plain-text';
+import { decodeTextFile } from '../formats/text-decoding';
+import { htmlPageOf } from '../formats/web-page';
 import { PICTURE_MAX_BYTES, PICTURE_TYPES } from '../model/pictures';
 import { textToParagraphs } from '../model/sanitize';
 import * as bridge from './bridge';
@@ -34,9 +39,6 @@ export const FORMAT_FILTERS: Readonly<Record<DocFormat, FileFilter>> = {
   html: { name: 'Web Page', extensions: ['html'] },
 };
 const FORMAT_ORDER: readonly DocFormat[] = ['docx', 'wendra', 'txt', 'md', 'html'];
-const FORMAT_NAMES: Readonly<Record<DocFormat, string>> = {
-  docx: 'Word documents', wendra: 'Wendra documents', txt: 'plain text', md: 'Markdown', html: 'web pages',
-};
 export const PICTURES_TOO_LARGE = 'Pictures over 20 MB are skipped.';
 
 /** The stages of opening a document, marked on the page's timeline where the benchmarks read them. */
@@ -50,12 +52,6 @@ const messageOf = (err: unknown) => (err instanceof Error ? err.message || Strin
 /** Shows a file failure in the convention: what failed, an empty line, why. */
 export function reportFailure(first: string, err: unknown): Promise<string> {
   return messageBox('Wendra', `${first}\n\n${messageOf(err)}`);
-}
-
-/** UTF-8 text of a file; invalid sequences become U+FFFD and one leading byte-order mark goes. */
-export function decodeText(bytes: Uint8Array): string {
-  const text = new TextDecoder('utf-8').decode(bytes);
-  return text.charCodeAt(0) === 0xfeff ? text.slice(1) : text;
 }
 
 /** The file name without its last extension. */
@@ -132,7 +128,8 @@ export async function openBytes(app: FileShell, fileName: string, path: string |
   let format: DocFormat;
   switch (ext) {
     case 'wendra': {
-      const r = parseNative(decodeText(bytes));
+      // The native format is UTF-8 alone; the decoder drops one leading byte-order mark.
+      const r = parseNative(new TextDecoder().decode(bytes));
       if (!r.ok) throw new Error(r.error);
       ({ html, page } = r);
       format = 'wendra';
@@ -147,22 +144,24 @@ export async function openBytes(app: FileShell, fileName: string, path: string |
     }
     case 'html':
     case 'htm':
-      html = decodeText(bytes);
+      html = decodeTextFile(bytes);
       format = 'html';
+      break;
+    case 'md':
+      html = markdownToHtml(decodeTextFile(bytes));
+      format = 'md';
       break;
     case 'txt':
     case '':
-      html = textToParagraphs(decodeText(bytes));
+      html = textToParagraphs(decodeTextFile(bytes));
       format = 'txt';
       break;
-    case 'md':
-      throw new Error(`Wendra cannot open ${FORMAT_NAMES[ext]} yet.`);
     default:
       throw new Error('Wendra cannot open this type of file.');
   }
   stage('parsed');
   loadContent(app, html, page, { name: stripExtension(fileName), path, format, dirty: false });
-  if (format === 'txt' || format === 'html') toast(`Opened as ${format.toUpperCase()}. Some formatting may not be kept when saving in this format.`);
+  if (format === 'txt' || format === 'md' || format === 'html') toast(`Opened as ${format.toUpperCase()}. Some formatting may not be kept when saving in this format.`);
 }
 
 /** Takes the editor's caret anchors and empty wrappers out of a copy of the document. */
@@ -183,8 +182,12 @@ export function cleanCopy(copy: HTMLElement): HTMLElement {
 export function encode(app: FileShell, format: DocFormat): Uint8Array {
   const copy = cleanCopy(app.ed.contentCopy());
   if (format === 'wendra') return new TextEncoder().encode(serializeNative(copy.innerHTML, app.ed.page));
-  if (format === 'docx') return writeDocx(copy, app.ed.page);
-  throw new Error(`Wendra cannot write ${FORMAT_NAMES[format]} yet.`);
+  switch (format) {
+    case 'docx': return writeDocx(copy, app.ed.page);
+    case 'txt': return plainTextFile(copy);
+    case 'md': return new TextEncoder().encode(markdownOf(copy));
+    case 'html': return new TextEncoder().encode(htmlPageOf(copy, app.ed.page, app.doc.name));
+  }
 }
 
 export async function save(app: FileShell): Promise<boolean> {

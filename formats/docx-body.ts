@@ -6,6 +6,7 @@ import { writeList, type Flow } from './docx-lists';
 import { NO_NESTING } from './docx-numbering';
 import { pPrXml, twips } from './docx-paragraph';
 import { inlineXml, plainText, runPropsOf, textRuns } from './docx-runs';
+import { codeText } from './text-blocks';
 import { contentWidth, type WriterState } from './docx-state';
 import { tableXml } from './docx-tables';
 import { XML_DECLARATION } from './xml';
@@ -25,23 +26,8 @@ function styleIdOf(block: Element): string | undefined {
   return STYLE_IDS.get(block.tagName);
 }
 
-/**
- * The lines a code block shows. The editor ends a line with a line break element
- * and a typed or pasted one with a line feed; the last break only closes the last line.
- */
-function codeLines(pre: Element): string[] {
-  let text = '';
-  const collect = (node: Node): void => {
-    for (const child of node.childNodes) {
-      if (child.nodeType === Node.TEXT_NODE) text += (child as Text).data;
-      else if (child.nodeName === 'BR') text += '\n';
-      else if (child.nodeType === Node.ELEMENT_NODE) collect(child);
-    }
-  };
-  collect(pre);
-  text = plainText(text);
-  return (text.endsWith('\n') ? text.slice(0, -1) : text).split('\n');
-}
+/** A code block's lines: line break elements and newlines both end a line. */
+const codeLines = (pre: Element): string[] => codeText(pre).split('\n');
 
 function writeBlock(block: Element, width: number, flow: Flow, state: WriterState): void {
   switch (block.tagName) {

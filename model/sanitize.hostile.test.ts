@@ -1,30 +1,11 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
+import { EVIL, expectDetectorsToWork, hits, requested, settle, watchForHostileEffects } from '../test-support/hostile';
 import { grammarErrors, loadDocument } from '../test-support/document';
 import { sanitizeHtml } from './sanitize';
 
-// Every hostile input reports through window.__hit when a script or handler runs,
-// and every address it names lies under /__evil/, so a fetch shows up in the
-// page's resource timing.
-declare global {
-  interface Window { __hit?: (name: string) => void }
-}
-const hits: string[] = [];
-const EVIL = '/__evil/';
 const IMG = 'data:image/png;base64,iVBORw0KGgo=';
-
-const requested = (): string[] => performance.getEntriesByType('resource').map((e) => e.name).filter((n) => n.includes(EVIL));
-const settle = (ms: number): Promise<void> => new Promise((r) => setTimeout(r, ms));
 const frames = (): Promise<void> => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r())));
-
-beforeAll(() => {
-  window.__hit = (name) => hits.push(name);
-  performance.setResourceTimingBufferSize(100_000);
-});
-
-afterAll(() => {
-  delete window.__hit;
-  document.body.replaceChildren();
-});
+watchForHostileEffects();
 
 const HOSTILE: [string, string][] = [
   ['script element', `<p>a</p><script>__hit('script')</script><script src="${EVIL}s.js"></script>`],
@@ -78,13 +59,7 @@ describe('hostile input', () => {
     expect(hits).toEqual([]);
     expect(requested()).toEqual([]);
 
-    // The same detectors see a handler and a fetch once markup reaches the page unsanitized.
-    const control = document.createElement('div');
-    control.innerHTML = `<img src="${EVIL}control.png" onerror="__hit('control')">`;
-    document.body.append(control);
-    await settle(300);
-    expect(hits).toEqual(['control']);
-    expect(requested()).toEqual([`${location.origin}${EVIL}control.png`]);
+    await expectDetectorsToWork();
   });
 });
 

@@ -129,3 +129,17 @@ describe('random tag soup', () => {
     }
   });
 });
+
+describe('a document in one bare container', () => {
+  const wholeBody = (html: string) => sanitizeNodes(new DOMParser().parseFromString(html, 'text/html').body.childNodes).innerHTML;
+  it.each([
+    ['an exported web page', '<!doctype html><html><head><style>p{}</style></head><body><main><h1>T</h1><p>a</p><ul><li>b</li></ul></main></body></html>', 3],
+    ['containers in containers, with white space and comments', '<article>\n<!-- c --><section><p>a</p><p>b</p></section>\n</article>', 2],
+    ['a container with attributes stays whole', '<main style="display:none"><p>hidden</p></main>', 1],
+    ['two containers stay whole', '<main><p>a</p></main><main><p>b</p></main>', 2],
+  ])('%s: read from inside, it reduces as the whole body does', (_, html, tops) => {
+    const root = parseForeign(html);
+    expect(root.childNodes.length - Array.from(root.childNodes).filter((n) => n.nodeType !== Node.ELEMENT_NODE).length).toBe(tops);
+    expect(sanitizeNodes(root.childNodes).innerHTML).toBe(wholeBody(html));
+  });
+});

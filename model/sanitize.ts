@@ -420,7 +420,26 @@ function keepLeadingNewlines(root: Element): void {
 /** Foreign HTML parsed into an inert document (one that loads nothing and runs nothing): its top-level nodes. */
 export function parseForeign(html: string): HTMLElement {
   // A frameset document has no body, and nothing in it is content.
-  return new DOMParser().parseFromString(html, 'text/html').body ?? document.implementation.createHTMLDocument('').body;
+  let root = new DOMParser().parseFromString(html, 'text/html').body ?? document.implementation.createHTMLDocument('').body;
+  // A page that holds its content in one bare container (as an exported web page
+  // does) is read from inside it, so that its blocks can go in a part at a time;
+  // the container would be unwrapped anyway.
+  for (let inner = soleWrapper(root); inner; inner = soleWrapper(root)) root = inner;
+  return root;
+}
+
+const BARE_WRAPPERS: ReadonlySet<string> = new Set(['MAIN', 'ARTICLE', 'SECTION']);
+
+/** The one element a node holds, when it is a container without attributes and nothing else but white space and comments is beside it. */
+function soleWrapper(node: HTMLElement): HTMLElement | null {
+  let found: HTMLElement | null = null;
+  for (const child of Array.from(node.childNodes)) {
+    if (child.nodeType === Node.COMMENT_NODE || (child.nodeType === Node.TEXT_NODE && !(child as Text).data.trim())) continue;
+    const el = child as HTMLElement;
+    if (found || child.nodeType !== Node.ELEMENT_NODE || !BARE_WRAPPERS.has(el.tagName) || el.attributes.length) return null;
+    found = el;
+  }
+  return found;
 }
 
 /** A block whose reduction depends on nothing around it: one of the model's blocks, not an office-suite list item. */

@@ -152,20 +152,6 @@ test.describe('decoding opened files', () => {
   });
 });
 
-test('a format without its converter yet is refused with a message and writes nothing', async ({ page }) => {
-  await openFile(page, 'notes.txt', 'draft');
-  await expect(title(page)).toHaveText('notes - Wendra');
-  await page.keyboard.type('!');
-  await expect(title(page)).toHaveText('notes • - Wendra');
-  let downloads = 0;
-  page.on('download', () => downloads++);
-  await page.evaluate(() => { void window.wendra.saveAs('md'); });
-  await expect(dialog(page)).toContainText('Could not save \u201cnotes.md\u201d.\n\nWendra cannot write Markdown yet.');
-  await dialog(page).getByRole('button', { name: 'OK' }).click();
-  expect(downloads).toBe(0);
-  await expect(title(page)).toHaveText('notes • - Wendra');
-});
-
 test('a text document is saved as a Word document by default', async ({ page }) => {
   await openFile(page, 'notes.txt', 'draft');
   await expect(title(page)).toHaveText('notes - Wendra');

@@ -230,3 +230,33 @@ test('a Word document opens from the command line and through the open dialog, a
   expect(await session.execute('return document.querySelectorAll("#doc table td").length')).toBe(7);
   expect(await session.execute('return window.wendraHost.readRecent().map((r) => r.path)')).toEqual([other, path]);
 });
+
+test('Markdown and plain text open from the command line; Export writes Markdown and a web page that read back', async () => {
+  const md = join(desktop.home, 'notes.md');
+  writeFileSync(md, '# Notes\n\nSome *emphasis* and a [link](https://example.com/).\n\n- one\n- two\n');
+  session = await desktop.launch([md]);
+  await waitFor(async () => (await title()) === 'notes - Wendra', 'the Markdown document');
+  expect(await html()).toBe('<h1>Notes</h1><p>Some <i>emphasis</i> and a <a href="https://example.com/">link</a>.</p><ul><li>one</li><li>two</li></ul>');
+
+  const exported = join(desktop.home, 'exported.md');
+  await run("exportAs('md')");
+  await answerDialog('Save', exported);
+  await waitFor(() => existsSync(exported), 'the exported Markdown');
+  const page = join(desktop.home, 'exported.html');
+  await run("exportAs('html')");
+  await answerDialog('Save', page);
+  await waitFor(() => existsSync(page), 'the exported web page');
+  const web = readFileSync(page, 'utf8');
+  expect(web).toContain('<h1>Notes</h1>');
+  expect(web).not.toMatch(/<script/i);
+  await session.end();
+
+  const txt = join(desktop.home, 'plain.txt');
+  writeFileSync(txt, 'first line\r\nsecond line');
+  session = await desktop.launch([txt]);
+  await waitFor(async () => (await title()) === 'plain - Wendra', 'the text document');
+  expect(await html()).toBe('<p>first line</p><p>second line</p>');
+  await session.evaluate('await window.wendra.openPath(args[0], true);', exported);
+  await waitFor(async () => (await title()) === 'exported - Wendra', 'the exported Markdown opened again');
+  expect(await html()).toBe('<h1>Notes</h1><p>Some <i>emphasis</i> and a <a href="https://example.com/">link</a>.</p><ul><li>one</li><li>two</li></ul>');
+});

@@ -1,0 +1,130 @@
+import { describe, expect, it } from 'vitest';
+import { markdownToHtml } from './markdown-import';
+import { markdownInline } from './markdown-inline';
+
+describe('markdownToHtml: blocks', () => {
+  it.each<[string, string, string]>([
+    ['an empty text', '', ''],
+    ['blank lines only', '\n  \n\t\n', ''],
+    ['a paragraph', 'a', '<p>a</p>'],
+    ['two lines without a blank line: one paragraph with a break', 'a\nb', '<p>a<br>b</p>'],
+    ['a hard break marker is removed', 'a  \nb', '<p>a<br>b</p>'],
+    ['one trailing space stays', 'a \nb', '<p>a <br>b</p>'],
+    ['a blank line ends a paragraph', 'a\n\nb', '<p>a</p><p>b</p>'],
+    ['CR LF and lone CR end lines', 'a\r\nb\rc\r\n\r\nd', '<p>a<br>b<br>c</p><p>d</p>'],
+    ['headings', '# a\n## b\n### c\n#### d', '<h1>a</h1><h2>b</h2><h3>c</h3><h4>d</h4>'],
+    ['deeper headings are level 4', '##### Deep\n###### Deeper', '<h4>Deep</h4><h4>Deeper</h4>'],
+    ['seven hashes are a paragraph', '####### x', '<p>####### x</p>'],
+    ['a hash without a space is a paragraph', '#Heading', '<p>#Heading</p>'],
+    ['closing hashes go', '## Notes ##  ', '<h2>Notes</h2>'],
+    ['a hash ending a word stays', '# C#\n# Notes#', '<h1>C#</h1><h1>Notes#</h1>'],
+    ['an escaped closing hash stays', '# Notes \\#', '<h1>Notes #</h1>'],
+    ['a heading of hashes only is empty', '# ###', '<h1></h1>'],
+    ['a heading interrupts a paragraph', 'a\n# b', '<p>a</p><h1>b</h1>'],
+    ['setext headings', 'Title\n=====\n\nSub\n---', '<h1>Title</h1><h2>Sub</h2>'],
+    ['a setext heading of two lines', 'a\nb\n==', '<h1>a<br>b</h1>'],
+    ['hyphens after a blank line are a rule', 'a\n\n---', '<p>a</p><hr>'],
+    ['equals signs without a paragraph are text', '===', '<p>===</p>'],
+    ['thematic breaks', '---\n***\n_ _ _\n  - - -  ', '<hr><hr><hr><hr>'],
+    ['two hyphens are text', '--', '<p>--</p>'],
+    ['the page-break line', '<div style="page-break-after: always"></div>', '<hr class="pb">'],
+    ['page-break lines in other spellings', '<div style="page-break-after:always;"></div>\n  <p style="color:red; page-break-after: always" ></p>',
+      '<hr class="pb"><hr class="pb">'],
+    ['page-break words in running text', 'use page-break-after: always here', '<p>use page-break-after: always here</p>'],
+    ['a quote', '> a\n>b\n  >  c  \nd', '<blockquote>a<br>b<br> c</blockquote><p>d</p>'],
+    ['a quote with an empty line', '> a\n>\n> b', '<blockquote>a<br><br>b</blockquote>'],
+    ['a fence', '```js\na < b\n\n  *c*\n```\nd', '<pre>a &lt; b\n\n  *c*</pre><p>d</p>'],
+    ['a fence without a closing fence takes the rest', '```\na\n\nb', '<pre>a\n\nb</pre>'],
+    ['a fence at the very end is empty', 'a\n```', '<p>a</p><pre></pre>'],
+    ['a longer fence closes only at a fence as long', '````\n```\nx\n````', '<pre>```\nx</pre>'],
+    ['a tilde fence', '~~~\n```\n~~~', '<pre>```</pre>'],
+    ['a backtick in the info text makes no fence', '```a`b```', '<p><code>a`b</code></p>'],
+    ['a code block starting with an empty line keeps it', '```\n\na\n```', '<pre>\n\na</pre>'],
+    ['a code block ending with an empty line keeps it', '```\na\n\n```', '<pre>a\n\n</pre>'],
+    ['a table', '| a | b |\n| --- | :---: |\n| c | d |\n|e|\nf', '<table><thead><tr><th>a</th><th>b</th></tr></thead><tbody>'
+      + '<tr><td>c</td><td>d</td></tr><tr><td>e</td></tr></tbody></table><p>f</p>'],
+    ['a table of a header only', '| a |\n|---|', '<table><thead><tr><th>a</th></tr></thead><tbody></tbody></table>'],
+    ['escaped bars stay in their cell', '| a\\|b | `x\\|y` |\n| --- | --- |', '<table><thead><tr><th>a|b</th><th><code>x|y</code></th></tr></thead><tbody></tbody></table>'],
+    ['cells are inline Markdown', '| **a** |\n| --- |\n| [l](#x) |', '<table><thead><tr><th><b>a</b></th></tr></thead><tbody><tr><td><a href="#x">l</a></td></tr></tbody></table>'],
+    ['a row without its separator is a paragraph', '| a |\n| b |', '<p>| a |<br>| b |</p>'],
+  ])('%s', (_name, text, html) => {
+    expect(markdownToHtml(text)).toBe(html);
+  });
+});
+
+describe('markdownToHtml: lists', () => {
+  it.each<[string, string, string]>([
+    ['bullets of every kind make one list', '- a\n* b\n+ c', '<ul><li>a</li><li>b</li><li>c</li></ul>'],
+    ['numbers', '1. a\n2) b', '<ol><li>a</li><li>b</li></ol>'],
+    ['an ordered list starts at its first number', '3. third\n4. fourth', '<ol start="3"><li>third</li><li>fourth</li></ol>'],
+    ['later numbers are ignored', '1. a\n7. b', '<ol><li>a</li><li>b</li></ol>'],
+    ['indents 0, 2 and 0 nest one list in the first item', '- a\n  - b\n- c', '<ul><li>a<ul><li>b</li></ul></li><li>c</li></ul>'],
+    ['three levels deep', '- a\n    - b\n        - c\n- d', '<ul><li>a<ul><li>b<ul><li>c</li></ul></li></ul></li><li>d</li></ul>'],
+    ['a tab counts as four spaces', '- a\n\t- b\n    - c', '<ul><li>a<ul><li>b</li><li>c</li></ul></li></ul>'],
+    ['an item of the other kind joins the list at its indent', '- a\n1. b', '<ul><li>a</li><li>b</li></ul>'],
+    ['a numbered list inside a bulleted one', '- a\n    1. b\n    2. c', '<ul><li>a<ol><li>b</li><li>c</li></ol></li></ul>'],
+    ['an indented line continues the item', '- a  \n  b\n- c', '<ul><li>a<br>b</li><li>c</li></ul>'],
+    ['a continuation of a nested item', '- a\n    - b  \n    c', '<ul><li>a<ul><li>b<br>c</li></ul></li></ul>'],
+    ['a line without indent ends the list', '- a\nb', '<ul><li>a</li></ul><p>b</p>'],
+    ['a blank line ends the list', '- a\n\n  b', '<ul><li>a</li></ul><p>  b</p>'],
+    ['a rule ends the list', '- a\n* * *', '<ul><li>a</li></ul><hr>'],
+    ['a list interrupts a paragraph', 'a\n- b', '<p>a</p><ul><li>b</li></ul>'],
+    ['a marker without a space is text', '-a\n1.b', '<p>-a<br>1.b</p>'],
+    ['an empty item', '- ', '<ul><li></li></ul>'],
+    ['task items', '- [x] done\n- [ ] open\n- [X] Done', '<ul><li>\u2611 done</li><li>\u2610 open</li><li>\u2611 Done</li></ul>'],
+    ['a box without text after it is text', '- [x]', '<ul><li>[x]</li></ul>'],
+    ['items are inline Markdown', '- **a** `b`', '<ul><li><b>a</b> <code>b</code></li></ul>'],
+    ['an escaped marker is text', '\\- a\n1\\. b', '<p>- a<br>1. b</p>'],
+  ])('%s', (_name, text, html) => {
+    expect(markdownToHtml(text)).toBe(html);
+  });
+});
+
+describe('markdownInline', () => {
+  it.each<[string, string, string]>([
+    ['plain text', 'a b', 'a b'],
+    ['markup characters are escaped', 'a < b & "c" > d', 'a &lt; b &amp; "c" &gt; d'.replace('"c"', '&quot;c&quot;')],
+    ['bold, italic and both', '**b** __u__ *i* _j_ ***x***', '<b>b</b> <b>u</b> <i>i</i> <i>j</i> <b><i>x</i></b>'],
+    ['strike', '~~s~~', '<s>s</s>'],
+    ['markers around white space mark nothing', '** a ** * b *', '** a ** * b *'],
+    ['italic inside bold', '**a *b* c**', '<b>a <i>b</i> c</b>'],
+    ['italic around bold', '_a **b**_', '<i>a <b>b</b></i>'],
+    ['an asterisk inside a word opens nothing', 'a*b*', 'a*b*'],
+    ['underscores inside a word stay', 'snake_case_name', 'snake_case_name'],
+    ['an unclosed marker stays', '**a', '**a'],
+    ['a code span', '`a *b* <c>`', '<code>a *b* &lt;c&gt;</code>'],
+    ['a code span of two backticks holds one', '``a`b``', '<code>a`b</code>'],
+    ['padding spaces of a code span go', '`` `a ``', '<code>`a</code>'],
+    ['a code span of spaces keeps them', '` `', '<code> </code>'],
+    ['an unmatched backtick run is text', '``a`', '``a`'],
+    ['a backslash inside code escapes nothing', '`a\\`b', '<code>a\\</code>b'],
+    ['an escaped backtick opens no code span', '\\`a`', '`a`'],
+    ['a run of backticks after an escape is shorter by one', '\\``a`', '`<code>a</code>'],
+    ['a run shortened by an escape to a length no other run has', '\\``a', '``a'],
+    ['escapes of ASCII punctuation', '\\* \\_ \\[ \\] \\# \\< \\& \\= \\\\ \\|', '* _ [ ] # &lt; &amp; = \\ |'],
+    ['a backslash before a letter stays', '\\a', '\\a'],
+    ['an escaped marker opens nothing', '\\*a*', '*a*'],
+    ['a link', '[here](#intro)', '<a href="#intro">here</a>'],
+    ['web and mail links', '[a](https://x.org/?a=1&b=2) [m](MAILTO:me@x.org)', '<a href="https://x.org/?a=1&amp;b=2">a</a> <a href="MAILTO:me@x.org">m</a>'],
+    ['a link to www. gets its scheme', '[w](www.x.org)', '<a href="https://www.x.org">w</a>'],
+    ['a link without a known scheme is its text', '[page](page.html)', 'page'],
+    ['an escape inside a target is its character', '[a](https://x.org/a\\_b)', '<a href="https://x.org/a_b">a</a>'],
+    ['formatting inside a link', '[**b**](#x)', '<a href="#x"><b>b</b></a>'],
+    ['emphasis markers in a target stay in it', '[a](https://x.org/*b*/__c__)', '<a href="https://x.org/*b*/__c__">a</a>'],
+    ['an image is its alternative text', '![Logo](image)', 'Logo'],
+    ['an alternative text with an ampersand', '![A&B](image)', 'A&amp;B'],
+    ['an image inside a link', '[![a](image)](#x)', '<a href="#x">a</a>'],
+    ['a bare address', 'see https://x.org/a_b now', 'see <a href="https://x.org/a_b">https://x.org/a_b</a> now'],
+    ['a bare address before a closing parenthesis', '(https://x.org)', '(<a href="https://x.org">https://x.org</a>)'],
+    ['a bare address ending a sentence', 'Go to http://x.org.', 'Go to <a href="http://x.org">http://x.org</a>.'],
+    ['a bare address inside a word is text', 'xhttp://y.org', 'xhttp://y.org'],
+    ['a bare address in link text stays text', '[see https://a.org](#x)', '<a href="#x">see https://a.org</a>'],
+    ['a bare address runs through escaped characters', 'https://x.org/a\\_b\\(c\\) x', '<a href="https://x.org/a_b(c)">https://x.org/a_b(c)</a> x'],
+    ['a scheme alone is no address', 'https://. http://`x`', 'https://. http://<code>x</code>'],
+    ['a bare address ends at code', 'https://x.org/a`b`', '<a href="https://x.org/a">https://x.org/a</a><code>b</code>'],
+    ['a bare address next to emphasis markers', 'https://x.org/*a*', '<a href="https://x.org/*a*">https://x.org/*a*</a>'],
+    ['the hold mark in the text is text', '\uE0000\uE000 `x`', '\uE0000\uE000 <code>x</code>'],
+  ])('%s', (_name, line, html) => {
+    expect(markdownInline(line)).toBe(html);
+  });
+});
