@@ -86,6 +86,8 @@ function holdCodeAndEscapes(line: string, hold: Hold): string {
 // A link, or a bare web address outside one. Link text and targets exclude
 // brackets, so each attempt stops at the next bracket and a run of unclosed
 // brackets costs linear time.
+/** A character at which some inline rule (escape, code, emphasis, link, address, held piece) may begin. */
+const INLINE_START_RE = /[\\`*_~[\]!<>&:\uE000]/;
 const IMAGE_RE = /!\[([^[\]]*)\]\(([^()\s[\]]*)\)/g;
 const LINK_OR_URL_RE = /\[([^[\]]+)\]\(([^()\s[\]]*)\)|(^|[\s(])(https?:\/\/[^\s<)]+)/gi;
 
@@ -148,6 +150,8 @@ function emphasise(s: string, e: Emphasis): string {
 
 /** One line of Markdown text as inline HTML. */
 export function markdownInline(line: string): string {
+  // Most lines of running text hold no character an inline rule starts at.
+  if (!INLINE_START_RE.test(line)) return escapeXml(line);
   const held: Held[] = [];
   const hold: Hold = (html, text, char = false) => `${MARK}${held.push({ html, text, char }) - 1}${MARK}`;
   const plain = (s: string): string => s.replace(HELD_RE, (_, i: string) => held[Number(i)].text);
