@@ -13,6 +13,7 @@ import { linkDialog } from './link-dialog';
 import { bindRibbon, buildTabs, initialColors, renderTabs, toggleRibbonFocus, type ColorState } from './ribbon';
 import { readSetting, writeSetting } from './settings';
 import type { FormatState } from '../editor/state';
+import { runCommand } from '../editor/native';
 import type { HostWindow } from './window';
 import { titleOf, untitledDocument, type DocFormat, type DocumentState } from './document';
 
@@ -115,13 +116,7 @@ export class App {
   clip(kind: 'cut' | 'copy'): void {
     this.ed.focus();
     if (kind === 'cut') this.ed.checkpoint();
-    let done = false;
-    try {
-      done = document.execCommand(kind);
-    } catch {
-      done = false;
-    }
-    if (!done) toast(kind === 'cut' ? 'Use Ctrl+X to cut.' : 'Use Ctrl+C to copy.');
+    if (!runCommand(kind)) toast(kind === 'cut' ? 'Use Ctrl+X to cut.' : 'Use Ctrl+C to copy.');
   }
 
   /** Focus mode: the ribbon hidden; a tab click or Escape brings it back. */

@@ -5,6 +5,7 @@
 // work the same in both, so they are plain functions.
 import type { FileFilter } from './document';
 import type { HostIpc } from './ipc';
+import { readSetting, writeSetting } from './settings';
 import type { HostWindow } from './window';
 
 /** The data-store entry that holds unsaved work for recovery after a crash. */
@@ -179,18 +180,10 @@ export function browserBridge(): HostBridge {
     },
     cliFile: async () => null,
     async dataWrite(name, text) {
-      try {
-        localStorage.setItem(DATA_PREFIX + name, text);
-      } catch {
-        // Quota exceeded or storage disabled: the browser keeps nothing.
-      }
+      writeSetting(DATA_PREFIX + name, text);
     },
     async dataRead(name) {
-      try {
-        return localStorage.getItem(DATA_PREFIX + name);
-      } catch {
-        return null;
-      }
+      return readSetting(DATA_PREFIX + name);
     },
     async dataDelete(name) {
       try {
@@ -207,7 +200,7 @@ export function browserBridge(): HostBridge {
 export function readRecent(): RecentEntry[] {
   let stored: unknown;
   try {
-    stored = JSON.parse(localStorage.getItem(RECENT_KEY) ?? '[]');
+    stored = JSON.parse(readSetting(RECENT_KEY) ?? '[]');
   } catch {
     return [];
   }
@@ -227,11 +220,7 @@ export function readRecent(): RecentEntry[] {
 }
 
 function storeRecent(list: RecentEntry[]): void {
-  try {
-    localStorage.setItem(RECENT_KEY, JSON.stringify(list.slice(0, RECENT_LIMIT)));
-  } catch {
-    // The list is a convenience; losing an update is acceptable.
-  }
+  writeSetting(RECENT_KEY, JSON.stringify(list.slice(0, RECENT_LIMIT)));
 }
 
 export function addRecent(path: string): void {

@@ -1,6 +1,7 @@
 // Page setup from the shell: the one way a menu or dialog changes the page, fitting
 // the whole page into the canvas, and the Page Setup dialog.
 import type { Editor } from '../editor/editor';
+import { FIT_MARGIN } from '../editor/layout';
 import {
   cmToPx, fitMargins, normalizePageSetup, orientedSize, pageSizes, pxToCm, samePage, type PageNumbers, type PageSetup,
 } from '../model/page';
@@ -14,8 +15,7 @@ export interface MenuShell {
   markDirty(): void;
 }
 
-/** Room left beside and above the page when the whole page is fitted to the canvas. */
-const FIT_ROOM_X = 48;
+/** Room left above the page when the whole page is fitted to the canvas; beside it, as when fitting its width. */
 const FIT_ROOM_Y = 32;
 
 const PAGE_NUMBER_CHOICES: readonly [PageNumbers, string][] = [
@@ -39,7 +39,7 @@ export function updatePage(app: MenuShell, changes: Partial<PageSetup>): void {
 export function fitPage(app: MenuShell): void {
   const { w, h } = orientedSize(app.ed.page);
   const canvas = app.ed.scroller;
-  app.ed.setZoom(Math.min((canvas.clientWidth - FIT_ROOM_X) / w, (canvas.clientHeight - FIT_ROOM_Y) / h));
+  app.ed.setZoom(Math.min((canvas.clientWidth - FIT_MARGIN) / w, (canvas.clientHeight - FIT_ROOM_Y) / h));
 }
 
 interface LengthField {

@@ -9,11 +9,11 @@ export function readSetting(key: string): string | null {
   }
 }
 
-/** Stores a setting; where storage is unavailable the setting lasts only this session. */
+/** Stores a setting; where storage is full or unavailable nothing is kept, and nothing fails. */
 export function writeSetting(key: string, value: string): void {
   try {
     localStorage.setItem(key, value);
   } catch {
-    // Nothing to keep it in: the choice still holds until the window closes.
+    // Quota exceeded or storage disabled: what the caller keeps in memory still holds.
   }
 }

@@ -12,7 +12,7 @@ const ZOOM_MIN = 0.25;
 const ZOOM_MAX = 5;
 const IMG_MIN_WIDTH = 16;
 /** Room left beside the page when it is fitted to the canvas's width. */
-const FIT_MARGIN = 48;
+export const FIT_MARGIN = 48;
 /** How close to the canvas's bottom and top the caret may come before it is scrolled into view, and how far past that it is scrolled. */
 const CARET_BOTTOM_ROOM = 24;
 const CARET_TOP_ROOM = 8;

@@ -1,13 +1,11 @@
 // The page setup of the body's last section: paper, orientation, margins, and the
 // texts of the header and footer with their page-number fields.
-import { defaultPageSetup, normalizePageSetup, pageSizes, type PageSetup } from '../model/page';
+import { defaultPageSetup, HEADER_FOOTER_MAX, normalizePageSetup, pageSizes, type PageSetup } from '../model/page';
 import { readAlternative, ALTERNATE_CONTENT } from './docx-read-alternate';
 import { fieldStateAfter, type FieldState } from './docx-read-fields';
 import { attr, child, childrenOf, numAttr, type XmlNode } from './docx-read-xml';
 import { TWIPS_PER_PX } from './docx-paragraph';
 
-/** The most of a header or footer text kept. */
-const TEXT_MAX = 500;
 /** A paper size keeps its name when both dimensions are this close to it, in px. */
 const SIZE_TOLERANCE = 4;
 
@@ -69,7 +67,7 @@ function walkText(node: XmlNode, st: TextState): void {
 export function headerFooterText(part: XmlNode): string {
   const st: TextState = { text: '', field: 'outside', instr: '' };
   walkText(part, st);
-  return st.text.trim().slice(0, TEXT_MAX);
+  return st.text.trim().slice(0, HEADER_FOOTER_MAX);
 }
 
 /** The text of the header or footer a section refers to: the default one, else the first. */

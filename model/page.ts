@@ -53,7 +53,8 @@ const PAGE_NUMBER_NAMES: readonly string[] = ['none', 'bottom-center', 'bottom-r
 const DIM_MIN = 192;
 const DIM_MAX = 4800;
 const MARGIN_MAX = 960;
-const TEXT_MAX = 500;
+/** The most of a header or footer text a page setup keeps. */
+export const HEADER_FOOTER_MAX = 500;
 /** Every page keeps at least this much writing space in each direction. */
 const MIN_WRITING = 96;
 const PX_PER_CM = 96 / 2.54;
@@ -82,7 +83,7 @@ export function normalizePageSetup(value: unknown): PageSetup {
   const paper = pageSizes.find((p) => p.name === size) ?? pageSizes[0];
   const dim = (x: unknown, fallback: number) => (isNum(x) ? clamp(x, DIM_MIN, DIM_MAX) : fallback);
   const margin = (x: unknown) => (isNum(x) ? clamp(x, 0, MARGIN_MAX) : 96);
-  const text = (x: unknown) => (typeof x === 'string' ? x.slice(0, TEXT_MAX) : '');
+  const text = (x: unknown) => (typeof x === 'string' ? x.slice(0, HEADER_FOOTER_MAX) : '');
   const page: PageSetup = {
     size,
     width: dim(v.width, paper.width),

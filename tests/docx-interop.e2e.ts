@@ -10,6 +10,7 @@ import { promisify } from 'node:util';
 import type { PageSetup } from '../model/page';
 import { loadGeneratedDocument } from '../test-support/generated-document';
 import { openEditor } from './editor-page';
+import { missingInOrder } from './read-back';
 
 const run = promisify(execFile);
 
@@ -207,19 +208,6 @@ test.beforeAll(async ({ browser }) => {
 test.afterAll(() => {
   if (!process.env.KEEP_DOCX) rmSync(folder, { recursive: true, force: true });
 });
-
-/** Each expected paragraph is found in the text read back, each after the one before. */
-function missingInOrder(text: string, paragraphs: string[]): string[] {
-  const squashed = text.replace(/\s+/g, ' ');
-  const missing: string[] = [];
-  let at = 0;
-  for (const p of paragraphs) {
-    const found = squashed.indexOf(p, at);
-    if (found < 0) missing.push(p);
-    else at = found + p.length;
-  }
-  return missing;
-}
 
 for (const name of Object.keys(DOCS)) {
   for (const tool of TOOLS) {

@@ -6,6 +6,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { freshPageForFiles, openFile } from './editor-page';
+import { missingInOrder } from './read-back';
 
 freshPageForFiles();
 
@@ -29,14 +30,8 @@ test('exported Markdown reads back in pandoc with the same paragraph texts', asy
   await page.evaluate((html) => window.wendra.ed.setHtml(html), DOCUMENT);
   const expected = await page.evaluate(paragraphTexts);
   const markdown = await page.evaluate(() => new TextDecoder().decode(window.wendra.encode('md')));
-  const plain = execFileSync('pandoc', ['-f', 'commonmark', '-t', 'plain', '--wrap=none'], { input: markdown, encoding: 'utf8' }).replace(/\s+/g, ' ');
-  let at = 0;
-  const missing = expected.filter((p) => {
-    const found = plain.indexOf(p, at);
-    if (found >= 0) at = found + p.length;
-    return found < 0;
-  });
-  expect(missing).toEqual([]);
+  const plain = execFileSync('pandoc', ['-f', 'commonmark', '-t', 'plain', '--wrap=none'], { input: markdown, encoding: 'utf8' });
+  expect(missingInOrder(plain, expected)).toEqual([]);
   // The text "<script>" is escaped: another reader sees text, not markup.
   const html = execFileSync('pandoc', ['-f', 'commonmark', '-t', 'html'], { input: markdown, encoding: 'utf8' });
   expect(html).not.toMatch(/<script/i);
