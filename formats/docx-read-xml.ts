@@ -14,11 +14,27 @@ export interface XmlNode {
   readonly text: string;
 }
 
-interface OpenNode {
-  tag: string;
-  attrs: ReadonlyMap<string, string>;
-  children: XmlNode[];
-  text: string;
+const NO_ATTRS: ReadonlyMap<string, string> = new Map();
+const NO_CHILDREN: readonly XmlNode[] = Object.freeze([]);
+
+/**
+ * An element as parsed. Its attributes stay as written until first asked for:
+ * most elements are never asked, and a map for each would dominate the time and
+ * memory a read takes.
+ */
+class OpenNode implements XmlNode {
+  children: XmlNode[] = NO_CHILDREN as XmlNode[];
+  text = '';
+  #attrs: ReadonlyMap<string, string> | null = null;
+
+  constructor(
+    readonly tag: string,
+    private readonly source: string,
+  ) {}
+
+  get attrs(): ReadonlyMap<string, string> {
+    return (this.#attrs ??= this.source ? readAttrs(this.source, 0, this.source.length) : NO_ATTRS);
+  }
 }
 
 /**
@@ -29,9 +45,6 @@ export const MAX_DEPTH = 256;
 
 /** Elements one package may hold in all the parts read; bounds the memory a read takes. */
 export const MAX_ELEMENTS = 2_000_000;
-
-const NO_ATTRS: ReadonlyMap<string, string> = new Map();
-const NO_CHILDREN: readonly XmlNode[] = Object.freeze([]);
 
 /** Counts the elements of every part parsed during one read. */
 export interface ElementBudget {
@@ -107,7 +120,7 @@ function readAttrs(text: string, from: number, to: number): ReadonlyMap<string, 
  * nesting deeper than `MAX_DEPTH`, and when `budget` runs out of elements.
  */
 export function parseXml(text: string, budget: ElementBudget = newElementBudget()): XmlNode {
-  const root: OpenNode = { tag: '', attrs: NO_ATTRS, children: [], text: '' };
+  const root = new OpenNode('', '');
   const stack: OpenNode[] = [root];
   let top = root;
   let i = 0;
@@ -154,12 +167,7 @@ export function parseXml(text: string, budget: ElementBudget = newElementBudget(
       const empty = text[close - 1] === '/';
       const name = text.slice(lt + 1, nameEnd);
       const colon = name.indexOf(':');
-      const node: OpenNode = {
-        tag: colon < 0 ? name : name.slice(colon + 1),
-        attrs: readAttrs(text, nameEnd, empty ? close - 1 : close),
-        children: NO_CHILDREN as XmlNode[],
-        text: '',
-      };
+      const node = new OpenNode(colon < 0 ? name : name.slice(colon + 1), text.slice(nameEnd, empty ? close - 1 : close));
       if (top.children === NO_CHILDREN) top.children = [node];
       else top.children.push(node);
       if (!empty) {
