@@ -4,16 +4,19 @@ import { defaultPageSetup, type PageSetup } from '../model/page';
 import { Editor } from '../editor/editor';
 import type { HostBridge } from './bridge';
 import { initWindow } from './chrome';
+import { FindBar } from './find';
 import * as files from './files';
 import { bindKeys, selectAll } from './keys';
 import type { Control, TabDef } from './kit/controls';
 import { toast } from './kit/toast';
 import { shortcutsDialog, wordCountDialog } from './info-dialogs';
 import { linkDialog } from './link-dialog';
+import { Outline } from './outline';
 import { bindRibbon, buildTabs, initialColors, renderTabs, toggleRibbonFocus, type ColorState } from './ribbon';
 import { readSetting, writeSetting } from './settings';
 import type { FormatState } from '../editor/state';
 import { runCommand } from '../editor/native';
+import { StatusBar } from './status';
 import type { HostWindow } from './window';
 import { titleOf, untitledDocument, type DocFormat, type DocumentState } from './document';
 
@@ -35,6 +38,9 @@ export class App {
   };
   stUpdate = 0;
   dirtySinceAutosave = false;
+  readonly status: StatusBar;
+  readonly findBar: FindBar;
+  readonly outline: Outline;
   /** The host window, once known; null in browser mode. */
   private hostWindow: HostWindow | null = null;
 
@@ -49,8 +55,13 @@ export class App {
       sideList: byId('outline-list'), status: byId('statusbar'), backstage: byId('backstage'), findBar: byId('findbar'),
     };
     this.ed = new Editor(this.el.canvas, defaultPageSetup());
+    this.status = new StatusBar(this, this.el.status);
     this.ed.onChange = () => this.onChange();
     this.ed.onSelection = () => this.scheduleUi();
+    this.ed.onLayout = () => {
+      this.status.update();
+      this.outline.laidOut();
+    };
     this.el.side.hidden = readSetting('wendra.outline') !== '1';
     this.fmt = this.ed.state();
     this.tabs = buildTabs(this);
@@ -58,7 +69,11 @@ export class App {
     renderTabs(this);
     this.installRibbonWheel();
     bindKeys(this);
+    this.findBar = new FindBar(this.ed, this.el.findBar);
+    this.outline = new Outline(this);
+    this.outline.render();
     this.updateTitle();
+    this.scheduleUi();
     void initWindow(this);
     setTimeout(() => this.ed.focus(), FIRST_FOCUS_MS);
   }
@@ -70,6 +85,8 @@ export class App {
     }
     this.dirtySinceAutosave = true;
     this.scheduleUi();
+    this.outline.schedule();
+    this.findBar.documentChanged();
   }
 
   /** For changes that do not pass through the editor's change notification. */
@@ -88,6 +105,7 @@ export class App {
     const title = titleOf(this.doc);
     this.el.title.textContent = title;
     document.title = title;
+    this.status.showSaved();
     this.hostWindow?.setTitle(title).catch(() => {});
   }
 
@@ -104,6 +122,7 @@ export class App {
   updateUi(): void {
     this.fmt = this.ed.state();
     for (const c of this.ctls) c.update?.();
+    this.status.update();
   }
 
   /** F6 and a lone Alt: the ribbon's active tab, or back to the document. */
@@ -146,12 +165,24 @@ export class App {
 
   pasteFromClipboard(_plain: boolean): void { notYet('Paste from the ribbon'); }
   formatPainter(): void { notYet('The format painter'); }
-  openFind(_withReplace: boolean): void { notYet('Find and replace'); }
   insertToc(): void { notYet('The table of contents'); }
-  toggleOutline(): void { notYet('The navigation pane'); }
   setDark(_dark: boolean): void { notYet('Dark mode'); }
   toggleStudio(): void { notYet('The themes panel'); }
   openBackstage(_page = 'info'): void { notYet('The File view'); }
+
+  // Find, the navigation pane and the status bar
+
+  openFind(withReplace: boolean): void { this.findBar.open(withReplace); }
+  closeFind(): void { this.findBar.close(); }
+  findOpen(): boolean { return this.findBar.isOpen; }
+  toggleOutline(): void { this.outline.toggle(); }
+  gotoPage(): Promise<void> { return this.status.gotoPage(); }
+
+  /** A document was loaded in place of the last one. */
+  documentLoaded(): void {
+    if (this.findBar.isOpen) this.findBar.close();
+    this.outline.render();
+  }
 
   // Menus and dialogs the keyboard opens
 

@@ -29,6 +29,8 @@ export interface FileShell {
   readonly host: bridge.HostBridge;
   updateTitle(): void;
   scheduleUi(): void;
+  /** Closes what belonged to the last document (the find bar) and lists the new one's headings. */
+  documentLoaded(): void;
 }
 
 export const FORMAT_FILTERS: Readonly<Record<DocFormat, FileFilter>> = {
@@ -85,6 +87,7 @@ export function loadContent(app: FileShell, html: string, page: PageSetup, doc: 
   ed.scroller.scrollTop = 0;
   ed.focus();
   ed.caretIn(ed.root.firstChild ?? ed.root, true);
+  app.documentLoaded();
   app.scheduleUi();
   void app.host.dataDelete(bridge.RECOVERY_RECORD);
 }

@@ -19,6 +19,8 @@ export interface KeyShell {
   toggleRibbon(): void;
   inFocusMode(): boolean;
   openFind(withReplace: boolean): void;
+  findOpen(): boolean;
+  closeFind(): void;
   linkDialog(): void;
   wordCountDialog(): void;
   shortcutsDialog(): void;
@@ -73,6 +75,11 @@ export function bindKeys(app: KeyShell): void {
   bindRibbonFocusKeys(app);
   document.addEventListener('keydown', (e) => {
     if (dialogOpen()) return;
+    // Escape closes one thing at a time; open menus take it before it gets here.
+    if (e.key === 'Escape' && app.findOpen()) {
+      run(e, () => app.closeFind());
+      return;
+    }
     if (e.key === 'Escape' && app.inFocusMode()) {
       run(e, () => app.toggleRibbon());
       return;

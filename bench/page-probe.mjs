@@ -37,6 +37,12 @@ export function installProbe() {
     probe.onLayout?.(probe.lastLayout);
     layout();
   };
+  // A field of the page given a text as typing leaves it.
+  probe.setField = (id, text) => {
+    const field = document.getElementById(id);
+    field.value = text;
+    field.dispatchEvent(new Event('input'));
+  };
   window.benchProbe = probe;
 }
 
@@ -326,4 +332,122 @@ export async function insertRows(runs) {
     out.frame.push((await probe.afterFrame()) - t0);
   }
   return out;
+}
+
+/** Times `runs` searches of the whole document for `word`: every occurrence found and painted. */
+export function finds(word, runs) {
+  const { ed } = window.wendra;
+  const out = { times: [], count: 0 };
+  for (let i = 0; i < runs; i++) {
+    // A search of a new text, not one brought up to date after an edit.
+    ed.clearFind();
+    const t0 = performance.now();
+    out.count = ed.find(word, { matchCase: false, wholeWord: false }).length;
+    out.times.push(performance.now() - t0);
+  }
+  ed.clearFind();
+  return out;
+}
+
+/**
+ * Times the count of the whole document's words, characters and paragraphs: the
+ * first after loading, then `runs` counts each after a character added to a paragraph
+ * (which the word count in the status bar does after every pause in typing).
+ */
+export function statsTimes(runs) {
+  const { ed } = window.wendra;
+  // The same document again, as new elements: nothing of it counted yet.
+  ed.setHtml(ed.getHtml(), false);
+  ed.clearHistory();
+  let t0 = performance.now();
+  ed.stats();
+  const out = { first: performance.now() - t0, afterEdit: [] };
+  const paragraphs = ed.root.querySelectorAll(':scope > p');
+  for (let i = 0; i < runs; i++) {
+    paragraphs[Math.floor((i + 0.5) * paragraphs.length / runs)].append('x');
+    t0 = performance.now();
+    ed.stats();
+    out.afterEdit.push(performance.now() - t0);
+  }
+  return out;
+}
+
+/**
+ * Replace All of `word` with `replacement` through the replace bar, then undo, `runs`
+ * times: the command to its end (the edit, its undo step and the search after it)
+ * and to the next frame, and the undo.
+ */
+export async function replaceAlls(word, replacement, runs) {
+  const app = window.wendra;
+  const probe = window.benchProbe;
+  const out = { replace: [], frame: [], undo: [], count: 0 };
+  app.openFind(true);
+  probe.setField('find-r', replacement);
+  for (let i = 0; i < runs; i++) {
+    probe.setField('find-q', word);
+    await probe.quiet();
+    out.count = Number(/of (\d+)/.exec(document.querySelector('.find-count').textContent)?.[1] ?? 0);
+    let t0 = performance.now();
+    app.findBar.replaceAll();
+    out.replace.push(performance.now() - t0);
+    out.frame.push((await probe.afterFrame()) - t0);
+    await probe.quiet();
+    t0 = performance.now();
+    app.ed.undo();
+    out.undo.push(performance.now() - t0);
+  }
+  app.closeFind();
+  app.ed.clearHistory();
+  await probe.quiet();
+  return out;
+}
+
+/**
+ * Shows the navigation pane, opens the find bar on `query` when given, and records
+ * from now on every call of the work the status bar, the pane and the bar do after a
+ * change or a layout pass, with each key's keydown, for paneTimes.
+ */
+export function watchPanes(query) {
+  const app = window.wendra;
+  const probe = window.benchProbe;
+  if (app.el.side.hidden) app.toggleOutline();
+  if (query) {
+    app.openFind(false);
+    probe.setField('find-q', query);
+  } else if (app.findOpen()) {
+    app.closeFind();
+  }
+  probe.panes = { keys: [], calls: [], renders: [], counts: [], searches: [] };
+  if (!probe.panesWrapped) {
+    probe.panesWrapped = true;
+    const wrap = (obj, name, list) => {
+      const f = obj[name].bind(obj);
+      obj[name] = (...args) => {
+        const t0 = performance.now();
+        const result = f(...args);
+        window.benchProbe.panes?.[list].push([t0, performance.now() - t0]);
+        return result;
+      };
+    };
+    for (const [obj, name] of [[app.status, 'update'], [app.status, 'refreshFields'], [app.status, 'showSaved'], [app.outline, 'schedule'], [app.outline, 'laidOut'], [app.findBar, 'documentChanged']]) {
+      wrap(obj, name, 'calls');
+    }
+    wrap(app.outline, 'render', 'renders');
+    wrap(app.ed, 'stats', 'counts');
+    wrap(app.findBar, 'run', 'searches');
+    window.addEventListener('keydown', () => window.benchProbe.panes?.keys.push(performance.now()), true);
+  }
+}
+
+/** What watchPanes recorded: per key, the time the per-change work took; and the deferred work's times. */
+export function paneTimes() {
+  const { keys, calls, renders, counts, searches } = window.benchProbe.panes;
+  const perKey = keys.map((t, i) => calls
+    .filter(([at]) => at >= t && at < (keys[i + 1] ?? Infinity))
+    .reduce((sum, [, took]) => sum + took, 0));
+  const took = (list) => list.map(([, d]) => d);
+  const app = window.wendra;
+  if (app.findOpen()) app.closeFind();
+  window.benchProbe.panes = null;
+  return { perKey, renders: took(renders), counts: took(counts), searches: took(searches) };
 }

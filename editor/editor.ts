@@ -17,6 +17,7 @@ import * as inline from './inline';
 import * as insert from './insert';
 import { caretRect, PageView } from './layout';
 import { Loader } from './loading';
+import { Matches } from './matches';
 import { ensureContent } from './normalise';
 import { Paginator } from './paginate';
 import { parseInert, patchContent } from './patch';
@@ -64,6 +65,8 @@ export class Editor implements Editing, Steps {
   private readonly view: PageView;
   private readonly typing: Typing;
   private readonly loader: Loader;
+  private readonly matches: Matches;
+  private readonly counter: search.Counter;
   /** Ends every listener the editor added. */
   private readonly listening = new AbortController();
 
@@ -89,6 +92,8 @@ export class Editor implements Editing, Steps {
     this.tracker = new ChangeTracker(this.root);
     this.normalised = this.tracker.reader();
     this.positions = new Positions(this.root, this.tracker.reader());
+    this.matches = new Matches(this.root, this.scroller, this.tracker.reader(), this.listening.signal);
+    this.counter = new search.Counter(this.root, this.tracker.reader());
     const paginator = new Paginator(this.root, this.tracker.reader(), this.pushes);
     this.view = new PageView({
       root: this.root,
@@ -99,7 +104,10 @@ export class Editor implements Editing, Steps {
       checkpoint: () => this.checkpoint(),
       changed: () => this.changed(),
       endTyping: () => this.endTyping(),
-      laidOut: () => this.onLayout(),
+      laidOut: () => {
+        this.matches.schedulePaint();
+        this.onLayout();
+      },
     }, this, paginator, page);
     this.typing = new Typing(this);
     this.loader = new Loader({
@@ -123,6 +131,7 @@ export class Editor implements Editing, Steps {
 
   /** Stops everything the editor runs and takes its column out of the canvas. */
   destroy(): void {
+    this.clearFind();
     this.listening.abort();
     this.tracker.disconnect();
     this.loader.cancel();
@@ -358,10 +367,30 @@ export class Editor implements Editing, Steps {
   tableOp(op: tables.TableOp): void { tables.tableOp(this, op); }
   setCellShading(color: string | null): void { tables.setCellShading(this, color); }
 
-  // Statistics
+  // Search and statistics
+
+  /**
+   * Every occurrence of `text` in document order, painted near the view; a part
+   * still to go in is put in first. The same search again looks only at what changed.
+   */
+  find(text: string, options: search.SearchOptions): StaticRange[] {
+    this.wholeRoot();
+    return this.matches.find(text, options);
+  }
+
+  clearFind(): void { this.matches.clear(); }
+  /** Paints one occurrence as the current one, above the others. */
+  markCurrent(range: AbstractRange | null): void { this.matches.markCurrent(range); }
+
+  /** Replaces every range, as `find` gave them, with `text` as one undo step. */
+  replaceAll(ranges: readonly AbstractRange[], text: string): void {
+    this.edit(() => search.replaceRanges(ranges, text));
+  }
 
   /** Counts the whole document; a part still to go in is counted where it waits. */
-  stats(): search.Stats { return search.stats([this.root, ...this.loader.pendingNodes()]); }
+  stats(): search.Stats { return this.counter.count(this.loader.pendingNodes()); }
+  headings(): HTMLElement[] { return search.headings(this.root); }
+  headingPages(): search.HeadingEntry[] { return search.headingPages(this.root, (el) => this.view.pageOf(el)); }
 
   // Layout, zoom, caret tracking and the picture box
 

@@ -235,10 +235,18 @@ export class PageView {
   caretPage(): number {
     const r = this.ed.range();
     const rect = r && caretRect(r);
-    if (!rect) return 1;
-    const y = (rect.top - this.els.host.getBoundingClientRect().top) / this.currentZoom;
-    const page = Math.floor(y / geometry(this.currentPage).pitch) + 1;
-    return Math.min(this.pages, Math.max(1, page));
+    return rect ? Math.min(this.pages, this.pageAt(rect.top)) : 1;
+  }
+
+  /** The page an element's last line stands on: a block pushed onto the next page counts there. */
+  pageOf(el: Element): number {
+    return this.pageAt(el.getBoundingClientRect().bottom - this.currentZoom);
+  }
+
+  /** The page, from 1, that a height on screen falls on, as the last pass laid the pages out. */
+  private pageAt(clientY: number): number {
+    const y = (clientY - this.els.host.getBoundingClientRect().top) / this.currentZoom;
+    return Math.max(1, Math.floor(y / geometry(this.currentPage).pitch) + 1);
   }
 
   caretIntoView(): void {

@@ -1,5 +1,7 @@
-// Document statistics: words, characters and paragraphs.
-import { TEXT_BLOCK_SELECTOR } from '../model/content';
+// Search and statistics: every occurrence of a text, painted with the engine's
+// named highlights; replacing them; words, characters and paragraphs; headings.
+import type { Changes } from './changes';
+import { ATOMIC_TAGS, PARAGRAPH_HOLDER_TAGS, selectorOf, TEXT_BLOCK_SELECTOR, TEXT_HOLDER_TAGS } from '../model/content';
 
 export interface Stats {
   words: number;
@@ -53,4 +55,208 @@ export function stats(parts: readonly Node[]): Stats {
   endRun(null);
   result.paragraphs = withText.size;
   return result;
+}
+
+const addStats = (a: Stats, b: Stats): void => {
+  a.words += b.words;
+  a.chars += b.chars;
+  a.charsNoSpaces += b.charsNoSpaces;
+  a.paragraphs += b.paragraphs;
+};
+
+/**
+ * The statistics of the root, kept per child: words never run across a child's edge,
+ * so the counts of the children add up, and after an edit only the children it
+ * touched are counted again.
+ */
+export class Counter {
+  private byChild = new WeakMap<Node, Stats>();
+
+  constructor(
+    private readonly root: Node,
+    private readonly changes: Changes,
+  ) {}
+
+  /** The counts of the root and then of `rest`, the parts still to go in. */
+  count(rest: readonly Node[]): Stats {
+    this.changes.sync();
+    if (this.changes.whole) this.byChild = new WeakMap();
+    for (const n of this.changes.changed) this.byChild.delete(n);
+    this.changes.reset();
+    const total: Stats = { words: 0, chars: 0, charsNoSpaces: 0, paragraphs: 0 };
+    for (let n = this.root.firstChild; n; n = n.nextSibling) {
+      let counted = this.byChild.get(n);
+      if (!counted) this.byChild.set(n, counted = stats([n]));
+      addStats(total, counted);
+    }
+    if (rest.length) addStats(total, stats(rest));
+    return total;
+  }
+}
+
+export interface SearchOptions {
+  matchCase: boolean;
+  wholeWord: boolean;
+}
+
+/** The most occurrences one search collects. */
+export const MAX_MATCHES = 20_000;
+
+const TEXT_BLOCK_TAGS: ReadonlySet<string> = new Set([...TEXT_HOLDER_TAGS, ...PARAGRAPH_HOLDER_TAGS]);
+const ATOMIC_SELECTOR = selectorOf(ATOMIC_TAGS);
+const REGEXP_SYNTAX = /[.*+?^${}()|[\]\\]/g;
+
+/** The search text as a pattern of itself; null for an empty text. */
+export function searchPattern(text: string, options: SearchOptions): RegExp | null {
+  if (!text) return null;
+  const literal = text.replace(REGEXP_SYNTAX, '\\$&');
+  // A whole word has no letter, digit or underscore of any script on either side.
+  const source = options.wholeWord ? `(?<![\\p{L}\\p{N}_])(?:${literal})(?![\\p{L}\\p{N}_])` : literal;
+  return new RegExp(source, options.matchCase ? 'gu' : 'giu');
+}
+
+/**
+ * Calls `visit` with each stretch of text in `node` that a search may run across, in
+ * document order, until it returns false: the text nodes of one text block between
+ * its start, its end and the blocks nested in it (the items of a nested list), which
+ * are stretches of their own. Returns false when stopped.
+ */
+function stretchesOf(node: Node, visit: (texts: Text[]) => boolean): boolean {
+  if (TEXT_BLOCK_TAGS.has(node.nodeName)) return blockStretches(node, visit);
+  for (let n = node.firstChild; n; n = n.nextSibling) {
+    if (n.nodeType === Node.ELEMENT_NODE && !stretchesOf(n, visit)) return false;
+  }
+  return true;
+}
+
+function blockStretches(block: Node, visit: (texts: Text[]) => boolean): boolean {
+  let texts: Text[] = [];
+  const flush = () => {
+    const go = !texts.length || visit(texts);
+    texts = [];
+    return go;
+  };
+  const walk = (el: Node): boolean => {
+    for (let n = el.firstChild; n; n = n.nextSibling) {
+      if (n.nodeType === Node.TEXT_NODE) texts.push(n as Text);
+      else if (n.nodeType !== Node.ELEMENT_NODE) continue;
+      else if (!(TEXT_BLOCK_TAGS.has(n.nodeName) ? flush() && blockStretches(n, visit) : walk(n))) return false;
+    }
+    return true;
+  };
+  return walk(block) && flush();
+}
+
+/**
+ * Adds the matches of `pattern` in `node` (a child of the root, or any element) to
+ * `found`, in document order, stopping once `found` holds `limit`. Matches run across
+ * the inline elements of a block, never across blocks. A range starts in the later
+ * of two text nodes meeting at its start and ends in the earlier of two meeting at
+ * its end, so it never begins or ends on an empty side of a seam. False when stopped.
+ */
+export function matchesIn(node: Node, pattern: RegExp, found: StaticRange[], limit = MAX_MATCHES): boolean {
+  return stretchesOf(node, (texts) => {
+    const whole = texts.length === 1 ? texts[0].data : texts.map((t) => t.data).join('');
+    if (!whole) return true;
+    // ends[i]: where the text of node i ends in the stretch's text.
+    const ends: number[] = [];
+    let length = 0;
+    for (const t of texts) ends.push(length += t.length);
+    let k = 0;
+    pattern.lastIndex = 0;
+    for (let m = pattern.exec(whole); m; m = pattern.exec(whole)) {
+      const start = m.index;
+      const end = start + m[0].length;
+      while (ends[k] <= start) k++;
+      let j = k;
+      while (ends[j] < end) j++;
+      found.push(new StaticRange({
+        startContainer: texts[k], startOffset: start - (ends[k] - texts[k].length),
+        endContainer: texts[j], endOffset: end - (ends[j] - texts[j].length),
+      }));
+      if (found.length >= limit) return false;
+    }
+    return true;
+  });
+}
+
+/** Every occurrence of `text` under `root`, in document order, at most `MAX_MATCHES`. */
+export function findRanges(root: Node, text: string, options: SearchOptions): StaticRange[] {
+  const pattern = searchPattern(text, options);
+  const found: StaticRange[] = [];
+  if (pattern) matchesIn(root, pattern, found);
+  return found;
+}
+
+/**
+ * Replaces the content of every range with `text` (deletes it when the text is
+ * empty), from the last range to the first so that the earlier ones stay where they
+ * are, then merges the text nodes the replacements left side by side.
+ */
+export function replaceRanges(ranges: readonly AbstractRange[], text: string): void {
+  const blocks = new Set<Element>();
+  const range = document.createRange();
+  for (let i = ranges.length - 1; i >= 0; i--) {
+    const r = ranges[i];
+    const block = blockAbove(r.startContainer);
+    const start = r.startContainer;
+    if (start.nodeType !== Node.TEXT_NODE) {
+      range.setStart(start, r.startOffset);
+      range.setEnd(r.endContainer, r.endOffset);
+      range.deleteContents();
+      if (text) range.insertNode(document.createTextNode(text));
+    } else if (start === r.endContainer) {
+      (start as Text).replaceData(r.startOffset, r.endOffset - r.startOffset, text);
+    } else {
+      // Written into the first text node before the rest goes: the replacement takes
+      // the formatting of the first character it replaces.
+      (start as Text).insertData(r.startOffset, text);
+      range.setStart(start, r.startOffset + text.length);
+      range.setEnd(r.endContainer, r.endOffset);
+      range.deleteContents();
+    }
+    dropEmptied(r.startContainer);
+    dropEmptied(r.endContainer);
+    if (block) blocks.add(block);
+  }
+  for (const block of blocks) block.normalize();
+}
+
+function blockAbove(node: Node): Element | null {
+  let n: Node | null = node;
+  while (n && !(n.nodeType === Node.ELEMENT_NODE && TEXT_BLOCK_TAGS.has(n.nodeName))) n = n.parentNode;
+  return n as Element | null;
+}
+
+/** Removes the formatting elements around `node`, up to its text block, that a deletion left without content. */
+function dropEmptied(node: Node): void {
+  for (let n: Node | null = node; n && !TEXT_BLOCK_TAGS.has(n.nodeName);) {
+    const parent: Node | null = n.parentNode;
+    if (n.nodeType === Node.ELEMENT_NODE && !n.textContent && !(n as Element).querySelector(ATOMIC_SELECTOR)) (n as Element).remove();
+    n = parent;
+  }
+}
+
+const OUTLINE_TAGS: ReadonlySet<string> = new Set(['H1', 'H2', 'H3', 'H4']);
+const PAGED_HEADING_TAGS: ReadonlySet<string> = new Set(['H1', 'H2', 'H3']);
+
+const hasText = (el: Element) => el.textContent?.trim() !== '';
+
+/** The top-level headings of levels 1 to 4 and title paragraphs that hold text, in document order. */
+export function headings(root: HTMLElement): HTMLElement[] {
+  return Array.from(root.children as HTMLCollectionOf<HTMLElement>)
+    .filter((el) => (OUTLINE_TAGS.has(el.tagName) || (el.tagName === 'P' && el.classList.contains('title'))) && hasText(el));
+}
+
+export interface HeadingEntry {
+  level: 1 | 2 | 3;
+  text: string;
+  page: number;
+}
+
+/** The top-level headings of levels 1 to 3 that hold text, with the page each one's text stands on. */
+export function headingPages(root: HTMLElement, pageOf: (el: HTMLElement) => number): HeadingEntry[] {
+  return Array.from(root.children as HTMLCollectionOf<HTMLElement>)
+    .filter((el) => PAGED_HEADING_TAGS.has(el.tagName) && hasText(el))
+    .map((el) => ({ level: Number(el.tagName[1]) as 1 | 2 | 3, text: (el.textContent ?? '').trim(), page: pageOf(el) }));
 }

@@ -10,6 +10,8 @@ export interface Control {
 
 export interface ButtonOptions {
   label?: string;
+  /** The icon's size in px; 16 when not given. */
+  iconSize?: number;
   menu?: boolean;
   active?: () => boolean;
   enabled?: () => boolean;
@@ -48,7 +50,7 @@ export function bigButton(icon: string, label: string, tooltip: string, action: 
 
 export function smallButton(icon: string, tooltip: string, action: (b: HTMLButtonElement) => void, options: ButtonOptions = {}): Control {
   const b = button(options.label ? 'rb small wide' : 'rb small', tooltip, action,
-    makeElement('span', { class: 'rb-icon', html: iconSvg(icon, 16) }),
+    makeElement('span', { class: 'rb-icon', html: iconSvg(icon, options.iconSize ?? 16) }),
     options.label ? makeElement('span', { class: 'rb-label' }, options.label) : null,
     options.menu ? caret() : null);
   if (options.menu) b.setAttribute('aria-haspopup', 'menu');
