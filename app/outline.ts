@@ -17,6 +17,8 @@ export interface OutlineShell {
 
 export class Outline {
   private timer = 0;
+  /** The headings the list shows, and their levels and texts as they were. */
+  private listed: { headings: HTMLElement[]; key: string[] } | null = null;
   /** Whether the editor was still putting a long document in at the last layout pass. */
   private wasLoading = false;
 
@@ -40,8 +42,12 @@ export class Outline {
     if (!this.shown) return;
     const { ed, el } = this.shell;
     const list = el.sideList;
-    clearChildren(list);
     const found = ed.headings();
+    // Most pauses in editing leave the headings as they were: the list stays.
+    const key = found.map((h) => `${h.tagName}\n${h.textContent}`);
+    if (sameList(found, key, this.listed)) return;
+    this.listed = { headings: found, key };
+    clearChildren(list);
     if (!found.length) {
       list.append(makeElement('div', { class: 'ol-empty' }, HINT));
       return;
@@ -66,4 +72,9 @@ export class Outline {
     if (loading || this.wasLoading) this.schedule();
     this.wasLoading = loading;
   }
+}
+
+function sameList(headings: HTMLElement[], key: string[], listed: { headings: HTMLElement[]; key: string[] } | null): boolean {
+  return !!listed && listed.headings.length === headings.length
+    && headings.every((h, i) => h === listed.headings[i] && key[i] === listed.key[i]);
 }

@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import type { Editor } from './editor';
 import { findRanges, MAX_MATCHES, stats, type SearchOptions, type Stats } from './search';
-import { makeEditor } from '../test-support/editor';
+import { load, makeEditor, marked } from '../test-support/editor';
 
 let ed: Editor;
 afterEach(() => ed?.scroller.remove());
@@ -203,6 +203,17 @@ describe('the editor\'s find and replace', () => {
     expect(ed.getHtml()).toBe(expected);
     ed.undo();
     expect(ed.getHtml()).toBe(start);
+  });
+
+  it.each<[string, string, string, string]>([
+    ['a caret after replaced matches keeps its place in the text', '<p>aXbX|cX</p>', 'X', '<p>aYYbYY|cYY</p>'],
+    ['a selection across replaced matches keeps its ends', '<p>X[aXb]X</p>', 'X', '<p>YY[aYYb]YY</p>'],
+    ['a caret inside a match goes to where its replacement starts', '<p>aX|Xb</p>', 'XX', '<p>a|YYb</p>'],
+  ])('%s', (_, before, query, after) => {
+    ed = makeEditor();
+    load(ed, before);
+    ed.replaceAll(ed.find(query, matchCase), 'YY');
+    expect(marked(ed)).toBe(after);
   });
 
   it('replaces 10,000 matches as one undo step that undo restores exactly, leaving one text node per paragraph', () => {

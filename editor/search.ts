@@ -196,30 +196,67 @@ export function findRanges(root: Node, text: string, options: SearchOptions): St
 export function replaceRanges(ranges: readonly AbstractRange[], text: string): void {
   const blocks = new Set<Element>();
   const range = document.createRange();
-  for (let i = ranges.length - 1; i >= 0; i--) {
+  for (let i = ranges.length - 1; i >= 0;) {
     const r = ranges[i];
-    const block = blockAbove(r.startContainer);
     const start = r.startContainer;
-    if (start.nodeType !== Node.TEXT_NODE) {
-      range.setStart(start, r.startOffset);
-      range.setEnd(r.endContainer, r.endOffset);
-      range.deleteContents();
-      if (text) range.insertNode(document.createTextNode(text));
-    } else if (start === r.endContainer) {
-      (start as Text).replaceData(r.startOffset, r.endOffset - r.startOffset, text);
+    const block = blockAbove(start);
+    if (start.nodeType === Node.TEXT_NODE && start === r.endContainer) {
+      // Every match inside this text node at once: each change of a text costs the
+      // engine's spelling checker as much as many matches would.
+      let first = i;
+      while (first > 0 && ranges[first - 1].startContainer === start && ranges[first - 1].endContainer === start) first--;
+      rewriteText(start as Text, ranges.slice(first, i + 1), text);
+      i = first - 1;
     } else {
-      // Written into the first text node before the rest goes: the replacement takes
-      // the formatting of the first character it replaces.
-      (start as Text).insertData(r.startOffset, text);
-      range.setStart(start, r.startOffset + text.length);
+      if (start.nodeType === Node.TEXT_NODE) {
+        // Written into the first text node before the rest goes: the replacement takes
+        // the formatting of the first character it replaces.
+        (start as Text).insertData(r.startOffset, text);
+        range.setStart(start, r.startOffset + text.length);
+      } else {
+        range.setStart(start, r.startOffset);
+      }
       range.setEnd(r.endContainer, r.endOffset);
       range.deleteContents();
+      if (text && start.nodeType !== Node.TEXT_NODE) range.insertNode(document.createTextNode(text));
+      i--;
     }
     dropEmptied(r.startContainer);
     dropEmptied(r.endContainer);
     if (block) blocks.add(block);
   }
   for (const block of blocks) block.normalize();
+}
+
+/**
+ * Replaces stretches of one text node, given in order, with `text` in one change of
+ * the node; a selection end in the node keeps its place in the text around them.
+ */
+function rewriteText(node: Text, stretches: readonly AbstractRange[], text: string): void {
+  const old = node.data;
+  let data = '';
+  let from = 0;
+  for (const r of stretches) {
+    data += old.slice(from, r.startOffset) + text;
+    from = r.endOffset;
+  }
+  data += old.slice(from);
+  const moved = (offset: number) => {
+    let shift = 0;
+    for (const r of stretches) {
+      if (r.endOffset <= offset) shift += text.length - (r.endOffset - r.startOffset);
+      else return Math.min(offset, r.startOffset) + shift;
+    }
+    return offset + shift;
+  };
+  const sel = document.getSelection();
+  const anchor = sel?.anchorNode === node ? moved(sel.anchorOffset) : null;
+  const focus = sel?.focusNode === node ? moved(sel.focusOffset) : null;
+  node.data = data;
+  if (!sel || (anchor === null && focus === null)) return;
+  sel.setBaseAndExtent(
+    anchor === null ? sel.anchorNode as Node : node, anchor ?? sel.anchorOffset,
+    focus === null ? sel.focusNode as Node : node, focus ?? sel.focusOffset);
 }
 
 function blockAbove(node: Node): Element | null {
