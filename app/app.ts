@@ -3,6 +3,7 @@
 import { defaultPageSetup, type PageSetup } from '../model/page';
 import { Editor } from '../editor/editor';
 import type { HostBridge } from './bridge';
+import { Autosave, checkRecovery } from './autosave';
 import { initWindow } from './chrome';
 import { FindBar } from './find';
 import * as files from './files';
@@ -41,6 +42,7 @@ export class App {
   readonly status: StatusBar;
   readonly findBar: FindBar;
   readonly outline: Outline;
+  private readonly autosave: Autosave;
   /** The host window, once known; null in browser mode. */
   private hostWindow: HostWindow | null = null;
 
@@ -72,6 +74,7 @@ export class App {
     this.findBar = new FindBar(this.ed, this.el.findBar);
     this.outline = new Outline(this);
     this.outline.render();
+    this.autosave = new Autosave(this);
     this.updateTitle();
     this.scheduleUi();
     void initWindow(this);
@@ -183,6 +186,13 @@ export class App {
     if (this.findBar.isOpen) this.findBar.close();
     this.outline.render();
   }
+
+  // Autosave and recovery
+
+  /** Offers back the document an earlier run left unsaved: true when it was recovered. */
+  checkRecovery(): Promise<boolean> { return checkRecovery(this); }
+  /** The window is closing with the user's agreement: no copy is written after this. */
+  stopAutosave(): void { this.autosave.stop(); }
 
   // Menus and dialogs the keyboard opens
 

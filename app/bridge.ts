@@ -89,6 +89,15 @@ function rejectingWithErrors(ipc: HostIpc): HostIpc {
 /** The back end inside the desktop program, over the IPC the host injects into the page. */
 export function desktopBridge(injected: HostIpc): HostBridge {
   const ipc = rejectingWithErrors(injected);
+  // The data store's operations reach the host in the order they were asked for, each
+  // after the one before ended: a large write still going must not land after the
+  // delete of a save that followed it, leaving a record of a saved document.
+  let dataQueue: Promise<unknown> = Promise.resolve();
+  const inOrder = <T>(operation: () => Promise<T>): Promise<T> => {
+    const result = dataQueue.then(operation, operation);
+    dataQueue = result.catch(() => {});
+    return result;
+  };
   return {
     hostPresent: true,
     async pickOpenFile() {
@@ -119,25 +128,31 @@ export function desktopBridge(injected: HostIpc): HostBridge {
         return null;
       }
     },
-    async dataWrite(name, text) {
-      await ipc.invoke('data_write', new TextEncoder().encode(text), { headers: { name } });
+    dataWrite(name, text) {
+      return inOrder(async () => {
+        await ipc.invoke('data_write', new TextEncoder().encode(text), { headers: { name } });
+      });
     },
-    async dataRead(name) {
-      try {
-        if ((await ipc.invoke('data_exists', { name })) !== true) return null;
-        const bytes = await ipc.invoke('data_read', { name });
-        // Invalid sequences become U+FFFD and a leading byte-order mark is dropped.
-        return new TextDecoder('utf-8').decode(bytes as ArrayBuffer);
-      } catch {
-        return null;
-      }
+    dataRead(name) {
+      return inOrder(async () => {
+        try {
+          if ((await ipc.invoke('data_exists', { name })) !== true) return null;
+          const bytes = await ipc.invoke('data_read', { name });
+          // Invalid sequences become U+FFFD and a leading byte-order mark is dropped.
+          return new TextDecoder('utf-8').decode(bytes as ArrayBuffer);
+        } catch {
+          return null;
+        }
+      });
     },
-    async dataDelete(name) {
-      try {
-        await ipc.invoke('data_delete', { name });
-      } catch {
-        // Nothing to report: a stale entry is harmless.
-      }
+    dataDelete(name) {
+      return inOrder(async () => {
+        try {
+          await ipc.invoke('data_delete', { name });
+        } catch {
+          // Nothing to report: a stale entry is harmless.
+        }
+      });
     },
     async loadWindow() {
       return (await import('./window')).currentWindow(ipc);

@@ -17,6 +17,8 @@ export interface ChromeShell {
   save(): Promise<boolean>;
   confirmDiscard(): Promise<boolean>;
   openPath(path: string, alreadyAsked: boolean): Promise<void>;
+  checkRecovery(): Promise<boolean>;
+  stopAutosave(): void;
 }
 
 interface QatButton {
@@ -69,6 +71,7 @@ export async function initWindow(app: ChromeShell): Promise<void> {
       e.preventDefault();
       e.returnValue = '';
     });
+    await app.checkRecovery();
     return;
   }
   app.useWindow(win);
@@ -84,9 +87,12 @@ export async function initWindow(app: ChromeShell): Promise<void> {
   await win.onCloseRequested(async (event) => {
     event.preventDefault();
     if (!(await app.confirmDiscard())) return;
+    app.stopAutosave();
     await app.host.dataDelete(RECOVERY_RECORD);
     await win.destroy();
   });
   const path = await app.host.cliFile();
-  if (path) await app.openPath(path, true);
+  // A document brought back is asked about before the command line's takes its place.
+  const recovered = await app.checkRecovery();
+  if (path && (!recovered || (await app.confirmDiscard()))) await app.openPath(path, true);
 }

@@ -68,7 +68,8 @@ Result<Unit> writeRoutine(Files& files, const std::string& path, const Bytes& by
     static_cast<void>(files.remove(temp));
     return fail(replaced.error());
   }
-  return Unit{};
+  // The rename is the document's only copy now: it must survive a power cut too.
+  return files.flushFolder(parts->folder);
 }
 
 std::optional<std::string> commandLineFile(const std::vector<std::string>& args) {

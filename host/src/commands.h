@@ -24,7 +24,8 @@ void addFileCommands(CommandTable& table, CommandEnv env);
 
 // The whole file, if it is no larger than kReadLimit.
 Result<Bytes> readRoutine(Files& files, const std::string& path);
-// Writes through "TARGET.wendra-tmp" beside the target and a rename over it.
+// Writes through "TARGET.wendra-tmp" beside the target and a rename over it, each
+// flushed to the disk, so that a crash or a power cut leaves the old or the new file.
 Result<Unit> writeRoutine(Files& files, const std::string& path, const Bytes& bytes);
 
 // The first argument naming a document by its extension, or nothing.

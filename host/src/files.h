@@ -40,10 +40,13 @@ class Files {
   virtual Result<FileStatus> status(const std::string& path) = 0;
   // The whole file, read to its end even if it grew since its status.
   virtual Result<Bytes> read(const std::string& path) = 0;
-  // Creates the file or empties it, and writes all the bytes to it.
+  // Creates the file or empties it, writes all the bytes to it and, unless told
+  // otherwise, has them on the disk before it answers.
   virtual Result<Unit> write(const std::string& path, const Bytes& bytes) = 0;
   // Replaces a file at to in the same step.
   virtual Result<Unit> rename(const std::string& from, const std::string& to) = 0;
+  // Has the folder's entries (a rename into it) on the disk; empty for the current folder.
+  virtual Result<Unit> flushFolder(const std::string& folder) = 0;
   virtual Result<Unit> remove(const std::string& path) = 0;
   // The folder and any missing parent.
   virtual Result<Unit> createFolders(const std::filesystem::path& folder) = 0;

@@ -112,7 +112,18 @@ Result<Unit> PosixFiles::write(const std::string& path, const Bytes& bytes) {
     if (n < 0) return osError(errno);
     written += static_cast<std::size_t>(n);
   }
+  // Without this a power cut soon after could leave the name pointing at an empty file.
+  if (flush_ == Flush::ToDisk && ::fsync(fd.get()) != 0) return osError(errno);
   if (fd.close() != 0) return osError(errno);
+  return Unit{};
+}
+
+Result<Unit> PosixFiles::flushFolder(const std::string& folder) {
+  if (flush_ == Flush::No) return Unit{};
+  Fd fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.get() < 0) return osError(errno);
+  // Some file systems cannot flush a folder; what they hold is as safe as they make it.
+  if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != ENOTSUP) return osError(errno);
   return Unit{};
 }
 
