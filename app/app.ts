@@ -5,6 +5,7 @@ import { Editor } from '../editor/editor';
 import type { HostBridge } from './bridge';
 import { Autosave, checkRecovery } from './autosave';
 import { initWindow } from './chrome';
+import { insertContents } from './contents';
 import { FindBar } from './find';
 import * as files from './files';
 import { bindKeys, selectAll } from './keys';
@@ -13,6 +14,8 @@ import { toast } from './kit/toast';
 import { shortcutsDialog, wordCountDialog } from './info-dialogs';
 import { linkDialog } from './link-dialog';
 import { Outline } from './outline';
+import { print } from './print';
+import { FormatPainter } from './painter';
 import { bindRibbon, buildTabs, initialColors, renderTabs, toggleRibbonFocus, type ColorState } from './ribbon';
 import { readSetting, writeSetting } from './settings';
 import type { FormatState } from '../editor/state';
@@ -42,7 +45,8 @@ export class App {
   readonly status: StatusBar;
   readonly findBar: FindBar;
   readonly outline: Outline;
-  private readonly autosave: Autosave;
+  readonly autosave: Autosave;
+  readonly painter: FormatPainter;
   /** The host window, once known; null in browser mode. */
   private hostWindow: HostWindow | null = null;
 
@@ -58,6 +62,9 @@ export class App {
     };
     this.ed = new Editor(this.el.canvas, defaultPageSetup());
     this.status = new StatusBar(this, this.el.status);
+    this.findBar = new FindBar(this.ed, this.el.findBar);
+    this.outline = new Outline(this);
+    this.painter = new FormatPainter(this);
     this.ed.onChange = () => this.onChange();
     this.ed.onSelection = () => this.scheduleUi();
     this.ed.onLayout = () => {
@@ -71,8 +78,6 @@ export class App {
     renderTabs(this);
     this.installRibbonWheel();
     bindKeys(this);
-    this.findBar = new FindBar(this.ed, this.el.findBar);
-    this.outline = new Outline(this);
     this.outline.render();
     this.autosave = new Autosave(this);
     this.updateTitle();
@@ -167,8 +172,6 @@ export class App {
   // Commands whose part of the program is still to come say so rather than pretend.
 
   pasteFromClipboard(_plain: boolean): void { notYet('Paste from the ribbon'); }
-  formatPainter(): void { notYet('The format painter'); }
-  insertToc(): void { notYet('The table of contents'); }
   setDark(_dark: boolean): void { notYet('Dark mode'); }
   toggleStudio(): void { notYet('The themes panel'); }
   openBackstage(_page = 'info'): void { notYet('The File view'); }
@@ -186,6 +189,14 @@ export class App {
     if (this.findBar.isOpen) this.findBar.close();
     this.outline.render();
   }
+
+  // The format painter and the table of contents
+
+  formatPainter(): void { this.painter.toggle(); }
+  stopPainter(): void { this.painter.stop(); }
+  painterArmed(): boolean { return this.painter.armed; }
+  insertToc(): void { insertContents(this.ed); }
+  print(): void { print(this); }
 
   // Autosave and recovery
 

@@ -21,9 +21,12 @@ export interface KeyShell {
   openFind(withReplace: boolean): void;
   findOpen(): boolean;
   closeFind(): void;
+  painterArmed(): boolean;
+  stopPainter(): void;
   linkDialog(): void;
   wordCountDialog(): void;
   shortcutsDialog(): void;
+  print(): void;
 }
 
 type Command = (app: KeyShell, e: KeyboardEvent) => void;
@@ -35,6 +38,7 @@ const GLOBAL: Record<string, Command> = {
   s: (app, e) => void (e.shiftKey ? app.saveAs() : app.save()),
   f: (app) => app.openFind(false),
   h: (app) => app.openFind(true),
+  p: (app) => app.print(),
   f1: (app) => app.toggleRibbon(),
   '0': (app) => app.ed.setZoom(1),
   '/': (app) => app.shortcutsDialog(),
@@ -76,6 +80,10 @@ export function bindKeys(app: KeyShell): void {
   document.addEventListener('keydown', (e) => {
     if (dialogOpen()) return;
     // Escape closes one thing at a time; open menus take it before it gets here.
+    if (e.key === 'Escape' && app.painterArmed()) {
+      run(e, () => app.stopPainter());
+      return;
+    }
     if (e.key === 'Escape' && app.findOpen()) {
       run(e, () => app.closeFind());
       return;

@@ -48,6 +48,7 @@ export interface RibbonShell extends MenuShell {
   clip(kind: 'cut' | 'copy'): void;
   pasteFromClipboard(plain: boolean): void;
   formatPainter(): void;
+  painterArmed(): boolean;
   openFind(withReplace: boolean): void;
   selectAll(): void;
   insertToc(): void;
@@ -156,7 +157,7 @@ function homeGroups(app: RibbonShell): Group[] {
       bigButton('paste', 'Paste', 'Paste (Ctrl+V)', opener(app, (b) => showMenu(b, pasteItems)), { menu: true }),
       [smallButton('cut', 'Cut (Ctrl+X)', () => app.clip('cut'))],
       [smallButton('copy', 'Copy (Ctrl+C)', () => app.clip('copy'))],
-      [smallButton('painter', 'Format Painter: copy the formatting here, then select text to apply it', () => app.formatPainter())],
+      [smallButton('painter', 'Format Painter: copy the formatting here, then select text to apply it', () => app.formatPainter(), { active: () => app.painterArmed() })],
     ] },
     { label: 'Font', rows: 'stack', ctls: [
       [

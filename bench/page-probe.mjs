@@ -451,3 +451,52 @@ export function paneTimes() {
   window.benchProbe.panes = null;
   return { perKey, renders: took(renders), counts: took(counts), searches: took(searches) };
 }
+
+/**
+ * One autosave of the document, `runs` times, each after a change: the time the call
+ * holds the page, and the longest the page's 4 ms heartbeat then waits in the
+ * half second after it (the write's own work on the page's thread included).
+ */
+export async function autosaves(runs) {
+  const app = window.wendra;
+  const out = { call: [], stall: [] };
+  for (let i = 0; i < runs; i++) {
+    await window.benchProbe.quiet();
+    app.markDirty();
+    let last = performance.now();
+    let stall = 0;
+    const beat = setInterval(() => {
+      const now = performance.now();
+      stall = Math.max(stall, now - last);
+      last = now;
+    }, 4);
+    await new Promise((done) => setTimeout(done, 100));
+    stall = 0;
+    const t0 = performance.now();
+    app.autosave.run();
+    const took = performance.now() - t0;
+    last = performance.now();
+    await new Promise((done) => setTimeout(done, 500));
+    clearInterval(beat);
+    out.call.push(took);
+    out.stall.push(Math.max(stall, took));
+  }
+  return out;
+}
+
+/** Inserts the table of contents at the start of the document and takes it back, `runs` times: the command's time. */
+export async function contentsTimes(runs) {
+  const { ed } = window.wendra;
+  const times = [];
+  for (let i = 0; i < runs; i++) {
+    await window.benchProbe.quiet();
+    ed.focus();
+    ed.caretIn(ed.root.firstElementChild, true);
+    const t0 = performance.now();
+    window.wendra.insertToc();
+    times.push(performance.now() - t0);
+    ed.undo();
+  }
+  ed.clearHistory();
+  return times;
+}

@@ -428,8 +428,6 @@ test.describe('focus mode', () => {
 
 test.describe('controls of parts still to come say so and change nothing', () => {
   const CASES: [tab: string, title: string, message: string][] = [
-    ['Home', 'Format Painter: copy the formatting here, then select text to apply it', 'The format painter is not available yet.'],
-    ['Insert', 'Table of Contents: lists the headings with their page numbers', 'The table of contents is not available yet.'],
     ['View', 'Switch between light and dark interface', 'Dark mode is not available yet.'],
   ];
   for (const [tab, title, message] of CASES) {

@@ -152,18 +152,25 @@ test.describe('navigation pane', () => {
   });
 
   test('the pane stays hidden after a restart once hidden, and the ribbon button shows its state', async () => {
+    // The restarts are clean ones: no copy of unsaved work to offer back.
+    const restart = async () => {
+      await page.evaluate(() => {
+        window.wendra.doc.dirty = false;
+        localStorage.removeItem('wendra.data.recovery.json');
+      });
+      await page.reload();
+      await page.waitForFunction(() => window.wendra !== undefined);
+    };
     const button = page.locator('#ribbon [title="Navigation pane with the document headings"]');
     await page.locator('#tabs [role="tab"]', { hasText: 'View' }).click();
     await expect(button).toHaveClass(/\bon\b/);
     await button.click();
     await expect(page.locator('#sidebar')).toBeHidden();
     await expect(button).not.toHaveClass(/\bon\b/);
-    await page.reload();
-    await page.waitForFunction(() => window.wendra !== undefined);
+    await restart();
     await expect(page.locator('#sidebar')).toBeHidden();
     await page.evaluate(() => window.wendra.toggleOutline());
-    await page.reload();
-    await page.waitForFunction(() => window.wendra !== undefined);
+    await restart();
     await expect(page.locator('#sidebar')).toBeVisible();
     await page.locator('#tabs [role="tab"]', { hasText: 'Home' }).click();
   });
