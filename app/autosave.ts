@@ -25,17 +25,39 @@ export interface AutosaveShell {
   loadContent(html: string, page: PageSetup, doc: DocumentState): void;
 }
 
-/** The recovery record: the document's state, its native text and the time, in that order. */
-export function recoveryRecord(doc: DocumentState, html: string, page: PageSetup, time: number): string {
-  return JSON.stringify({
-    doc: { name: doc.name, path: doc.path, format: doc.format, dirty: true },
-    file: serializeNative(html, page),
-    time,
-  });
+/** A text as it stands inside a JSON string, without the quotes. */
+const jsonInner = (text: string) => JSON.stringify(text).slice(1, -1);
+
+/**
+ * Builds the recovery record from the document's markup in pieces, each escaped for
+ * the record (twice: once for the native text, once for the record holding it) only
+ * while it is new: an autosave after an edit escapes the few pieces the edit changed.
+ * The record: "doc" (the document's state, dirty), "file" (the native text of the
+ * joined pieces and the page setup) and "time", in that order, as compact JSON.
+ */
+export class RecordWriter {
+  private escaped = new Map<string, string>();
+
+  text(doc: DocumentState, pieces: readonly string[], page: PageSetup, time: number): string {
+    const next = new Map<string, string>();
+    const body: string[] = [];
+    for (const piece of pieces) {
+      const done = this.escaped.get(piece) ?? next.get(piece) ?? jsonInner(jsonInner(piece));
+      next.set(piece, done);
+      body.push(done);
+    }
+    this.escaped = next;
+    // The native text ends with its markup: `..."html":""}` around an empty one.
+    const frame = serializeNative('', page);
+    const [head, tail] = [frame.slice(0, -2), frame.slice(-2)];
+    const state = JSON.stringify({ name: doc.name, path: doc.path, format: doc.format, dirty: true });
+    return `{"doc":${state},"file":"${jsonInner(head)}${body.join('')}${jsonInner(tail)}","time":${JSON.stringify(time)}}`;
+  }
 }
 
 export class Autosave {
   private readonly timer: number;
+  private readonly writer = new RecordWriter();
 
   /** Saves a copy every few seconds, and when the page is hidden or goes. */
   constructor(private readonly shell: AutosaveShell) {
@@ -51,7 +73,7 @@ export class Autosave {
     const app = this.shell;
     if (!app.dirtySinceAutosave || !app.doc.dirty) return;
     app.dirtySinceAutosave = false;
-    const text = recoveryRecord(app.doc, app.ed.getHtml(), app.ed.page, Date.now());
+    const text = this.writer.text(app.doc, app.ed.htmlPieces(), app.ed.page, Date.now());
     if (text.length > RECORD_LIMIT) return;
     app.host.dataWrite(RECOVERY_RECORD, text).catch(() => {});
   }

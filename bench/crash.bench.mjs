@@ -34,7 +34,7 @@ const recordText = (n) => JSON.stringify({
 });
 const sha = (data) => createHash('sha256').update(data).digest('hex');
 
-/** Starts the writes of run n in the page, without waiting for them; with `wait`, waits and answers how long they took. */
+/** Starts the writes of run n in the page, without waiting for them; with `wait`, waits and answers how long each took. */
 function startWrites(n, size, path, wait) {
   const host = window.wendraHost;
   const bytes = new Uint8Array(size + n).fill(n % 256);
@@ -44,9 +44,9 @@ function startWrites(n, size, path, wait) {
     time: n,
   });
   const t0 = performance.now();
-  const both = Promise.all([host.writeFile(path, bytes), host.dataWrite('recovery.json', record)]);
-  window.benchWrites = both.then(() => performance.now() - t0);
-  return wait ? window.benchWrites : true;
+  const took = (write) => write.then(() => performance.now() - t0);
+  const both = Promise.all([took(host.writeFile(path, bytes)), took(host.dataWrite('recovery.json', record))]);
+  return wait ? both : true;
 }
 
 const desktop = await Desktop.start();
@@ -67,7 +67,7 @@ const temps = () => [folder, store].flatMap((dir) => (existsSync(dir) ? readdirS
 try {
   // Run 0 writes the first versions whole and times the writes, to pick kill moments.
   let session = await desktop.launch();
-  const took = await session.evaluate(`return (${startWrites})(0, ${SIZE}, args[0], true);`, target);
+  const [docTook, bothTook] = await session.evaluate(`return (${startWrites})(0, ${SIZE}, args[0], true);`, target);
   await kill(session);
   const docs = new Map([[sha(documentBytes(0)), 0]]);
   let lastDoc = 0;
@@ -77,7 +77,8 @@ try {
   for (let n = 1; n <= RUNS; n++) {
     docs.set(sha(documentBytes(n)), n);
     session = await desktop.launch();
-    const delay = Math.random() * took * 1.3;
+    // Every other kill falls while the document is being written, the rest at any time.
+    const delay = Math.random() * (n % 2 ? docTook : Math.max(docTook, bothTook) * 1.3);
     await session.execute(`return (${startWrites})(${n}, ${SIZE}, arguments[0], false);`, target);
     await sleep(delay);
     await kill(session);
@@ -114,7 +115,8 @@ try {
   for (const left of temps()) faults.push(`a temporary file is left after writes that finished: ${left}`);
 
   report('crash.webkitgtk.50mb.runs', RUNS, 'runs');
-  report('crash.webkitgtk.50mb.writes_whole', Math.round(took), 'ms');
+  report('crash.webkitgtk.50mb.document_write', Math.round(docTook), 'ms');
+  report('crash.webkitgtk.50mb.record_write', Math.round(bothTook), 'ms');
   for (const [name, count] of Object.entries(outcome)) report(`crash.webkitgtk.50mb.${name}`, count, 'runs');
   report('crash.webkitgtk.50mb.faults', faults.length, 'faults');
   for (const f of faults) console.log(`crash bench: ${f}`);

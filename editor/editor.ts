@@ -17,6 +17,7 @@ import * as inline from './inline';
 import * as insert from './insert';
 import { caretRect, PageView } from './layout';
 import { Loader } from './loading';
+import { Markup } from './markup';
 import { Matches } from './matches';
 import { ensureContent } from './normalise';
 import { Paginator } from './paginate';
@@ -67,6 +68,7 @@ export class Editor implements Editing, Steps {
   private readonly loader: Loader;
   private readonly matches: Matches;
   private readonly counter: search.Counter;
+  private readonly markup: Markup;
   /** Ends every listener the editor added. */
   private readonly listening = new AbortController();
 
@@ -94,6 +96,7 @@ export class Editor implements Editing, Steps {
     this.positions = new Positions(this.root, this.tracker.reader());
     this.matches = new Matches(this.root, this.scroller, this.tracker.reader(), this.listening.signal);
     this.counter = new search.Counter(this.root, this.tracker.reader());
+    this.markup = new Markup(this.root, this.tracker.reader());
     const paginator = new Paginator(this.root, this.tracker.reader(), this.pushes);
     this.view = new PageView({
       root: this.root,
@@ -155,7 +158,15 @@ export class Editor implements Editing, Steps {
   }
 
   getHtml(): string {
-    return this.root.innerHTML + this.loader.pendingHtml();
+    return this.markup.pieces().join('') + this.loader.pendingHtml();
+  }
+
+  /** The markup of the whole document in pieces, joined its `getHtml`: a piece stays the same string while its part does not change. */
+  htmlPieces(): string[] {
+    const pieces = this.markup.pieces();
+    const pending = this.loader.pendingHtml();
+    if (pending) pieces.push(pending);
+    return pieces;
   }
 
   /** A copy of the root holding the whole document, a part still to go in included. */

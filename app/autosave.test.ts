@@ -1,0 +1,30 @@
+import { describe, expect, it } from 'vitest';
+import { serializeNative } from '../model/native';
+import { defaultPageSetup, type PageSetup } from '../model/page';
+import { RecordWriter } from './autosave';
+import type { DocumentState } from './document';
+
+/** The record written the plain way, whole. */
+const recoveryRecord = (d: DocumentState, html: string, page: PageSetup, time: number) => JSON.stringify({
+  doc: { name: d.name, path: d.path, format: d.format, dirty: true },
+  file: serializeNative(html, page),
+  time,
+});
+
+const doc: DocumentState = { name: 'Report "Q1" \\ final', path: '/docs/r.txt', format: 'txt', dirty: true };
+
+describe('RecordWriter', () => {
+  it('writes what recoveryRecord writes, to the character, for markup that needs escaping', () => {
+    const pieces = ['<p class="a">"quoted" \\ back\\slash</p>', '<pre>line\nnext\ttab\r</pre>', '<p>é ü 你好 😀 \u2028\u0001</p>', '', '<p>&amp;&lt;</p>'];
+    const page = { ...defaultPageSetup(), header: 'H "x"', landscape: true };
+    expect(new RecordWriter().text(doc, pieces, page, 1_765_000_000_123)).toBe(recoveryRecord(doc, pieces.join(''), page, 1_765_000_000_123));
+  });
+
+  it('stays exact when the pieces change between writes, and when a piece repeats', () => {
+    const writer = new RecordWriter();
+    const page = defaultPageSetup();
+    for (const pieces of [['<p>a</p>', '<p>b</p>'], ['<p>a</p>', '<p>c "d"</p>', '<p>a</p>'], ['<p>x</p>']]) {
+      expect(writer.text(doc, pieces, page, 5)).toBe(recoveryRecord(doc, pieces.join(''), page, 5));
+    }
+  });
+});
