@@ -130,6 +130,9 @@ export function desktopBridge(injected: HostIpc): HostBridge {
     },
     dataWrite(name, text) {
       return inOrder(async () => {
+        // Encoding and handing over a long text is a task of its own, apart from the
+        // caller's: together they would hold the page longer than a frame.
+        await new Promise((done) => setTimeout(done));
         await ipc.invoke('data_write', new TextEncoder().encode(text), { headers: { name } });
       });
     },

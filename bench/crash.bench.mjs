@@ -67,7 +67,12 @@ const temps = () => [folder, store].flatMap((dir) => (existsSync(dir) ? readdirS
 try {
   // Run 0 writes the first versions whole and times the writes, to pick kill moments.
   let session = await desktop.launch();
+  // Timed from here, as the kills are: the host answers the automation only between
+  // its own steps, so a kill timed from the page's answer would always come late.
+  const calibrated = performance.now();
   const [docTook, bothTook] = await session.evaluate(`return (${startWrites})(0, ${SIZE}, args[0], true);`, target);
+  const whole = performance.now() - calibrated;
+  const documentDone = whole - (bothTook - docTook);
   await kill(session);
   const docs = new Map([[sha(documentBytes(0)), 0]]);
   let lastDoc = 0;
@@ -77,11 +82,12 @@ try {
   for (let n = 1; n <= RUNS; n++) {
     docs.set(sha(documentBytes(n)), n);
     session = await desktop.launch();
-    // Every other kill falls while the document is being written, the rest at any time.
-    const delay = Math.random() * (n % 2 ? docTook : Math.max(docTook, bothTook) * 1.3);
-    await session.execute(`return (${startWrites})(${n}, ${SIZE}, arguments[0], false);`, target);
+    // Every other kill falls before the document is written whole, the rest at any time.
+    const delay = Math.random() * (n % 2 ? documentDone : whole * 1.2);
+    const started = session.execute(`return (${startWrites})(${n}, ${SIZE}, arguments[0], false);`, target).catch(() => {});
     await sleep(delay);
     await kill(session);
+    await started;
 
     const version = docs.get(sha(readFileSync(target)));
     if (version === n) outcome.doc_new++;
@@ -115,8 +121,8 @@ try {
   for (const left of temps()) faults.push(`a temporary file is left after writes that finished: ${left}`);
 
   report('crash.webkitgtk.50mb.runs', RUNS, 'runs');
-  report('crash.webkitgtk.50mb.document_write', Math.round(docTook), 'ms');
-  report('crash.webkitgtk.50mb.record_write', Math.round(bothTook), 'ms');
+  report('crash.webkitgtk.50mb.document_written', Math.round(documentDone), 'ms');
+  report('crash.webkitgtk.50mb.both_written', Math.round(whole), 'ms');
   for (const [name, count] of Object.entries(outcome)) report(`crash.webkitgtk.50mb.${name}`, count, 'runs');
   report('crash.webkitgtk.50mb.faults', faults.length, 'faults');
   for (const f of faults) console.log(`crash bench: ${f}`);

@@ -453,33 +453,46 @@ export function paneTimes() {
 }
 
 /**
- * One autosave of the document, `runs` times, each after a change: the time the call
- * holds the page, and the longest the page's 4 ms heartbeat then waits in the
- * half second after it (the write's own work on the page's thread included).
+ * One autosave of the document, `runs` times, each after a character added to a
+ * paragraph and the layout that follows it: the time the call holds the page, and
+ * the longest the page then leaves a 2 ms heartbeat waiting (the write's own work on
+ * the page's thread that follows the call, in whatever tasks, included), next to the
+ * longest wait of the same stretch without an autosave. The program's own
+ * three-second tick is stopped, so that it takes no change before the bench does.
+ * The first autosave after loading writes everything anew.
  */
 export async function autosaves(runs) {
   const app = window.wendra;
-  const out = { call: [], stall: [] };
+  const out = { call: [], busy: [], idle: [] };
+  const paragraphs = app.ed.root.querySelectorAll(':scope > p');
+  app.stopAutosave();
   for (let i = 0; i < runs; i++) {
+    paragraphs[Math.floor((i + 0.5) * paragraphs.length / runs)].append('x');
     await window.benchProbe.quiet();
+    // The longest wait of a 2 ms heartbeat over 300 ms, with `work` done at the start.
+    const longestWait = async (work) => {
+      let last = performance.now();
+      let longest = 0;
+      const beat = setInterval(() => {
+        const now = performance.now();
+        longest = Math.max(longest, now - last);
+        last = now;
+      }, 2);
+      const took = work();
+      await new Promise((done) => setTimeout(done, 300));
+      clearInterval(beat);
+      return Math.max(took, longest);
+    };
+    // The same stretch without an autosave: frames the page draws meanwhile are in both.
+    out.idle.push(await longestWait(() => 0));
     app.markDirty();
-    let last = performance.now();
-    let stall = 0;
-    const beat = setInterval(() => {
-      const now = performance.now();
-      stall = Math.max(stall, now - last);
-      last = now;
-    }, 4);
-    await new Promise((done) => setTimeout(done, 100));
-    stall = 0;
-    const t0 = performance.now();
-    app.autosave.run();
-    const took = performance.now() - t0;
-    last = performance.now();
-    await new Promise((done) => setTimeout(done, 500));
-    clearInterval(beat);
-    out.call.push(took);
-    out.stall.push(Math.max(stall, took));
+    let call = 0;
+    out.busy.push(await longestWait(() => {
+      const t0 = performance.now();
+      app.autosave.run();
+      return call = performance.now() - t0;
+    }));
+    out.call.push(call);
   }
   return out;
 }
