@@ -46,6 +46,8 @@ export class App {
   readonly findBar: FindBar;
   readonly outline: Outline;
   readonly autosave: Autosave;
+  /** Start-up: the window set-up, then the recovery offer and the command line's document. */
+  readonly started: Promise<void>;
   readonly painter: FormatPainter;
   /** The host window, once known; null in browser mode. */
   private hostWindow: HostWindow | null = null;
@@ -82,7 +84,7 @@ export class App {
     this.autosave = new Autosave(this);
     this.updateTitle();
     this.scheduleUi();
-    void initWindow(this);
+    this.started = initWindow(this);
     setTimeout(() => this.ed.focus(), FIRST_FOCUS_MS);
   }
 

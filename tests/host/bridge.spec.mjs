@@ -62,6 +62,8 @@ test('host failures reach the caller as Errors with the host message', async () 
 test('the data store round-trips through the host data folder', async () => {
   session = await desktop.launch();
   const result = await session.evaluate(`
+    // The start-up's own look at the store comes first.
+    await window.wendra.started;
     const host = window.wendraHost;
     const before = await host.dataRead('recovery.json');
     await host.dataWrite('recovery.json', '{"html":"<p>Zoë</p>"}');
