@@ -247,6 +247,22 @@ describe('desktop', () => {
     expect(ipc.sent).toEqual([{ command: 'data_write', args: bytesOf('{"html":"<p>Zoë</p>"}'), headers: { name: 'recovery.json' } }]);
   });
 
+  it('asks the host for the data store\'s operations one after another, in the order they were asked for', async () => {
+    let finishWrite = () => {};
+    const invoke = ipc.invoke.bind(ipc);
+    ipc.invoke = (command, args, options) => (command === 'data_write'
+      ? invoke(command, args, options).then(() => new Promise<null>((done) => { finishWrite = () => done(null); }))
+      : invoke(command, args, options));
+    const written = host.dataWrite('recovery.json', 'a large copy');
+    const deleted = host.dataDelete('recovery.json');
+    await vi.waitFor(() => expect(ipc.sent.map((s) => s.command)).toEqual(['data_write']));
+    await new Promise((done) => setTimeout(done, 20));
+    expect(ipc.sent.map((s) => s.command)).toEqual(['data_write']);
+    finishWrite();
+    await Promise.all([written, deleted]);
+    expect(ipc.sent.map((s) => s.command)).toEqual(['data_write', 'data_delete']);
+  });
+
   it('reads data only when it exists, as UTF-8 without a byte-order mark', async () => {
     ipc.answers.data_exists = true;
     ipc.answers.data_read = bufferOf([0xef, 0xbb, 0xbf, ...bytesOf('{"a":"Zoë"}'), 0xff]);
