@@ -1,12 +1,11 @@
 // The table of contents: the headings with the pages they stand on, as plain text
 // inserted at the caret.
 import type { Editor } from '../editor/editor';
+import { escapeXml } from '../formats/xml';
 import { toast } from './kit/toast';
 
 /** Each level below the first indents its line by this much. */
 const INDENT_PX = 24;
-
-const escapeText = (text: string) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;');
 
 /** The table's HTML, or null without headings of levels 1 to 3. */
 export function contentsHtml(ed: Editor): string | null {
@@ -16,7 +15,7 @@ export function contentsHtml(ed: Editor): string | null {
   if (!entries.length) return null;
   const lines = entries.map(({ level, text, page }) => {
     const indent = (level - 1) * INDENT_PX;
-    const title = level === 1 ? `<b>${escapeText(text)}</b>` : escapeText(text);
+    const title = level === 1 ? `<b>${escapeXml(text)}</b>` : escapeXml(text);
     return `<p${indent ? ` style="margin-left: ${indent}px;"` : ''}>${title} \u00b7 ${page}</p>`;
   });
   return `<h2>Contents</h2>${lines.join('')}<p><br></p>`;

@@ -82,3 +82,33 @@ export class ChangeTracker {
     }
   }
 }
+
+/**
+ * A value of each child of the root, kept until the child changes: work over a long
+ * document (its markup, its counts) is redone after an edit only for the children
+ * the edit touched.
+ */
+export class PerChild<T> {
+  private byChild = new WeakMap<Node, T>();
+
+  constructor(
+    private readonly root: Node,
+    private readonly changes: Changes,
+    private readonly compute: (child: Node) => T,
+  ) {}
+
+  /** The value of each child of the root, in order. */
+  values(): T[] {
+    this.changes.sync();
+    if (this.changes.whole) this.byChild = new WeakMap();
+    for (const n of this.changes.changed) this.byChild.delete(n);
+    this.changes.reset();
+    const out: T[] = [];
+    for (let n = this.root.firstChild; n; n = n.nextSibling) {
+      let value = this.byChild.get(n);
+      if (value === undefined) this.byChild.set(n, value = this.compute(n));
+      out.push(value);
+    }
+    return out;
+  }
+}

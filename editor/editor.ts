@@ -6,7 +6,7 @@ import { TEXT_BLOCK_SELECTOR } from '../model/content';
 import { samePage, type PageSetup } from '../model/page';
 import { parseForeign } from '../model/sanitize';
 import * as blocks from './blocks';
-import { ChangeTracker, type Changes } from './changes';
+import { ChangeTracker, PerChild, type Changes } from './changes';
 import { exec } from './commands';
 import type { Editing, Steps } from './context';
 import { blockOf, blocksInRange, caretIn, rangeIn, restoreSelection, saveSelection, topOf, type SavedSelection } from './core';
@@ -17,7 +17,7 @@ import * as inline from './inline';
 import * as insert from './insert';
 import { caretRect, PageView } from './layout';
 import { Loader } from './loading';
-import { Markup } from './markup';
+import { markupOf } from './markup';
 import { Matches } from './matches';
 import { ensureContent } from './normalise';
 import { Paginator } from './paginate';
@@ -67,8 +67,9 @@ export class Editor implements Editing, Steps {
   private readonly typing: Typing;
   private readonly loader: Loader;
   private readonly matches: Matches;
-  private readonly counter: search.Counter;
-  private readonly markup: Markup;
+  /** The counts and the markup of each child of the root, kept until it changes. */
+  private readonly counts: PerChild<search.Stats>;
+  private readonly markup: PerChild<string>;
   /** Ends every listener the editor added. */
   private readonly listening = new AbortController();
 
@@ -95,8 +96,8 @@ export class Editor implements Editing, Steps {
     this.normalised = this.tracker.reader();
     this.positions = new Positions(this.root, this.tracker.reader());
     this.matches = new Matches(this.root, this.scroller, this.tracker.reader(), this.listening.signal);
-    this.counter = new search.Counter(this.root, this.tracker.reader());
-    this.markup = new Markup(this.root, this.tracker.reader());
+    this.counts = new PerChild(this.root, this.tracker.reader(), (child) => search.stats([child]));
+    this.markup = new PerChild(this.root, this.tracker.reader(), markupOf);
     const paginator = new Paginator(this.root, this.tracker.reader(), this.pushes);
     this.view = new PageView({
       root: this.root,
@@ -158,12 +159,12 @@ export class Editor implements Editing, Steps {
   }
 
   getHtml(): string {
-    return this.markup.pieces().join('') + this.loader.pendingHtml();
+    return this.markup.values().join('') + this.loader.pendingHtml();
   }
 
   /** The markup of the whole document in pieces, joined its `getHtml`: a piece stays the same string while its part does not change. */
   htmlPieces(): string[] {
-    const pieces = this.markup.pieces();
+    const pieces = this.markup.values();
     const pending = this.loader.pendingHtml();
     if (pending) pieces.push(pending);
     return pieces;
@@ -399,7 +400,7 @@ export class Editor implements Editing, Steps {
   }
 
   /** Counts the whole document; a part still to go in is counted where it waits. */
-  stats(): search.Stats { return this.counter.count(this.loader.pendingNodes()); }
+  stats(): search.Stats { return search.totalStats(this.counts.values(), this.loader.pendingNodes()); }
   headings(): HTMLElement[] { return search.headings(this.root); }
   headingPages(): search.HeadingEntry[] { return search.headingPages(this.root, (el) => this.view.pageOf(el)); }
 

@@ -1,6 +1,5 @@
 // Search and statistics: every occurrence of a text, painted with the engine's
 // named highlights; replacing them; words, characters and paragraphs; headings.
-import type { Changes } from './changes';
 import { ATOMIC_TAGS, PARAGRAPH_HOLDER_TAGS, selectorOf, TEXT_BLOCK_SELECTOR, TEXT_HOLDER_TAGS } from '../model/content';
 
 export interface Stats {
@@ -65,33 +64,14 @@ const addStats = (a: Stats, b: Stats): void => {
 };
 
 /**
- * The statistics of the root, kept per child: words never run across a child's edge,
- * so the counts of the children add up, and after an edit only the children it
- * touched are counted again.
+ * The counts of the root's children, kept per child (words never run across a
+ * child's edge, so they add up), then of `rest`, the parts still to go in.
  */
-export class Counter {
-  private byChild = new WeakMap<Node, Stats>();
-
-  constructor(
-    private readonly root: Node,
-    private readonly changes: Changes,
-  ) {}
-
-  /** The counts of the root and then of `rest`, the parts still to go in. */
-  count(rest: readonly Node[]): Stats {
-    this.changes.sync();
-    if (this.changes.whole) this.byChild = new WeakMap();
-    for (const n of this.changes.changed) this.byChild.delete(n);
-    this.changes.reset();
-    const total: Stats = { words: 0, chars: 0, charsNoSpaces: 0, paragraphs: 0 };
-    for (let n = this.root.firstChild; n; n = n.nextSibling) {
-      let counted = this.byChild.get(n);
-      if (!counted) this.byChild.set(n, counted = stats([n]));
-      addStats(total, counted);
-    }
-    if (rest.length) addStats(total, stats(rest));
-    return total;
-  }
+export function totalStats(children: readonly Stats[], rest: readonly Node[]): Stats {
+  const total: Stats = { words: 0, chars: 0, charsNoSpaces: 0, paragraphs: 0 };
+  for (const counted of children) addStats(total, counted);
+  if (rest.length) addStats(total, stats(rest));
+  return total;
 }
 
 export interface SearchOptions {
