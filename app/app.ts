@@ -198,7 +198,7 @@ export class App {
   stopPainter(): void { this.painter.stop(); }
   painterArmed(): boolean { return this.painter.armed; }
   insertToc(): void { insertContents(this.ed); }
-  print(): void { print(this); }
+  print(): Promise<void> { return print(this, this.hostWindow); }
 
   // Autosave and recovery
 

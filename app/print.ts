@@ -1,6 +1,9 @@
 // Printing: a clean copy of the document in the print area, laid out by the engine's
 // print engine with the document's page size, margins, header and footer.
 import { effectiveHeaderFooter, orientedSize, type PageSetup } from '../model/page';
+import { messageBox } from './kit/dialog';
+import { layOutSheets } from './sheets';
+import type { HostWindow } from './window';
 
 const MARGIN_BOXES = ['top-left', 'top-center', 'top-right', 'bottom-left', 'bottom-center', 'bottom-right'] as const;
 const HEADER_FOOTER_FONT = 'font: 9pt Calibri, Arial, sans-serif; color: #555;';
@@ -36,23 +39,49 @@ export interface PrintShell {
   cleanRoot(): HTMLElement;
 }
 
-/** Opens the engine's print dialog on the document; the print area empties again after. */
-export function print(app: PrintShell): void {
-  const area = document.getElementById('print-area') as HTMLElement;
-  area.innerHTML = app.cleanRoot().innerHTML;
+const POINTS_PER_PX = 0.75;
+
+function printStyleElement(): HTMLElement {
   let style = document.getElementById('print-style');
   if (!style) {
     style = document.createElement('style');
     style.id = 'print-style';
     document.head.append(style);
   }
-  style.textContent = printStyle(app.ed.page);
+  return style;
+}
+
+/**
+ * Opens the print dialog on the document; the print area empties again after. In the
+ * browser the engine lays out the pages and draws the header and footer in the page
+ * rule's margin boxes; the desktop program's engine draws no margin boxes, so the
+ * print area holds whole sheets there (sheets.ts) and the host prints them edge to edge.
+ */
+export async function print(app: PrintShell, host: Pick<HostWindow, 'print'> | null): Promise<void> {
+  const area = document.getElementById('print-area') as HTMLElement;
+  area.innerHTML = app.cleanRoot().innerHTML;
+  const page = app.ed.page;
   const title = document.title;
   // The print dialog proposes the page's title, as the name of a PDF for one.
   document.title = app.doc.name;
-  window.addEventListener('afterprint', () => {
+  const done = () => {
     area.replaceChildren();
     document.title = title;
-  }, { once: true });
-  window.print();
+  };
+  if (!host) {
+    printStyleElement().textContent = printStyle(page);
+    window.addEventListener('afterprint', done, { once: true });
+    window.print();
+    return;
+  }
+  layOutSheets(area, page);
+  const { w, h } = orientedSize(page);
+  printStyleElement().textContent = `@page { size: ${w / 96}in ${h / 96}in; margin: 0; }`;
+  try {
+    await host.print({ width: w * POINTS_PER_PX, height: h * POINTS_PER_PX, title: app.doc.name });
+  } catch (e) {
+    messageBox('Print', String(e)).catch(() => {});
+  } finally {
+    done();
+  }
 }

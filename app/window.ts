@@ -16,6 +16,8 @@ export interface HostWindow {
   /** Closes the window unconditionally; the program ends with it. */
   destroy(): Promise<void>;
   setTitle(title: string): Promise<void>;
+  /** Prints the page through the system's print dialog on paper of this size (points); false when cancelled. */
+  print(paper: { width: number; height: number; title: string }): Promise<boolean>;
   onResized(handler: (size: { width: number; height: number }) => void): Promise<() => Promise<void>>;
   /** Unless the handler prevents it, the window is destroyed after the handler. */
   onCloseRequested(handler: (event: CloseRequestedEvent) => void | Promise<void>): Promise<() => Promise<void>>;
@@ -33,6 +35,7 @@ export function currentWindow(ipc: HostIpc): HostWindow {
     isMaximized: async () => (await ipc.invoke('window.is_maximized')) === true,
     destroy,
     setTitle: (title) => call('window.set_title', { title }),
+    print: async (paper) => (await ipc.invoke('dialog.print', paper)) === true,
     onResized: (handler) => ipc.listen('resized', (e) => handler(e.payload as { width: number; height: number })),
     onCloseRequested: (handler) =>
       ipc.listen('close-requested', async () => {

@@ -155,7 +155,6 @@ export function showsPageNumber(page: PageSetup): boolean {
   return page.pageNumbers !== 'none' && !(page.header + page.footer).includes('{page}');
 }
 
-/** Centimetres rounded to hundredths (halves up), for display. */
 /** Whether two page setups are the same in every field. */
 export function samePage(a: PageSetup, b: PageSetup): boolean {
   return (Object.keys(a) as (keyof PageSetup)[]).every((k) => a[k] === b[k]);

@@ -3,20 +3,17 @@
 // by the browser and read back with poppler: page size, text inside the margins, a
 // page per page break, and the header and footer with page numbers.
 import { expect, test, type Page } from '@playwright/test';
-import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { PRINT_CASES, PRINT_HEADER_FOOTER, printFaults, readPdf, sectionsFixture } from '../test-support/pdf.mjs';
 import { loadDoc, readDoc, shareEditorPage } from './editor-page';
 
 let page: Page;
 shareEditorPage((p) => { page = p; });
 
 const SECTIONS = 12;
-const FIXTURE = Array.from({ length: SECTIONS }, (_, i) => `<h1>Section ${i + 1}</h1><p>${'Words on the page of this section. '.repeat(20)}</p>`)
-  .join('<hr class="pb">');
-
-interface Word { page: number; x0: number; y0: number; x1: number; y1: number; text: string }
+const FIXTURE = sectionsFixture(SECTIONS);
 
 /** Prints the document as the print command lays it out, to a PDF; its pages' size, text and words. */
 async function printToPdf(setup: Record<string, unknown>) {
@@ -31,19 +28,7 @@ async function printToPdf(setup: Record<string, unknown>) {
   try {
     const file = join(folder, 'print.pdf');
     writeFileSync(file, await page.pdf({ preferCSSPageSize: true, printBackground: true }));
-    const info = execFileSync('pdfinfo', [file], { encoding: 'utf8' });
-    const pages = Number(/Pages:\s+(\d+)/.exec(info)?.[1]);
-    const [, w, h] = /Page size:\s+([\d.]+) x ([\d.]+) pts/.exec(info) ?? [];
-    const text = execFileSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' }).split('\f');
-    const words: Word[] = [];
-    const bbox = execFileSync('pdftotext', ['-bbox', file, '-'], { encoding: 'utf8' });
-    let n = 0;
-    for (const line of bbox.split('\n')) {
-      if (line.includes('<page ')) n++;
-      const m = /<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)<\/word>/.exec(line);
-      if (m) words.push({ page: n, x0: +m[1], y0: +m[2], x1: +m[3], y1: +m[4], text: m[5] });
-    }
-    return { pages, width: Number(w), height: Number(h), text, words };
+    return readPdf(file);
   } finally {
     rmSync(folder, { recursive: true, force: true });
     await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
@@ -51,32 +36,10 @@ async function printToPdf(setup: Record<string, unknown>) {
 }
 
 test.describe('print', () => {
-  for (const [name, setup, size, margins] of [
-    ['A4 portrait', { size: 'A4', width: 793.7, height: 1122.5, landscape: false, mt: 96, mr: 96, mb: 96, ml: 96 }, [595.3, 841.9], 72],
-    ['Letter landscape', { size: 'Letter', width: 816, height: 1056, landscape: true, mt: 48, mr: 48, mb: 48, ml: 48 }, [792, 612], 36],
-  ] as const) {
+  for (const [name, setup, size, margin] of PRINT_CASES) {
     test(`${name}: the page size, text inside the margins, a page per page break, header and footer with page numbers`, async () => {
-      const pdf = await printToPdf({ ...setup, header: 'Quarterly report', footer: 'Page {page} of {pages}', pageNumbers: 'none' });
-      expect(pdf.pages).toBe(SECTIONS);
-      expect(pdf.width).toBeCloseTo(size[0], 0);
-      expect(pdf.height).toBeCloseTo(size[1], 0);
-      for (let i = 0; i < SECTIONS; i++) {
-        expect(pdf.text[i]).toContain(`Section ${i + 1}`);
-        expect(pdf.text[i]).toContain('Quarterly report');
-        expect(pdf.text[i]).toContain(`Page ${i + 1} of ${SECTIONS}`);
-      }
-      // The body's words stand inside the margins; the header and footer in them.
-      const body = pdf.words.filter((w) => !['Quarterly', 'report', 'Page', 'of'].includes(w.text) && !/^\d+$/.test(w.text));
-      for (const w of body) {
-        expect(w.x0).toBeGreaterThanOrEqual(margins - 1);
-        expect(w.x1).toBeLessThanOrEqual(pdf.width - margins + 1);
-        expect(w.y0).toBeGreaterThanOrEqual(margins - 1);
-        expect(w.y1).toBeLessThanOrEqual(pdf.height - margins + 1);
-      }
-      const header = pdf.words.find((w) => w.text === 'Quarterly' && w.page === 1) as Word;
-      expect(header.y1).toBeLessThanOrEqual(margins);
-      const footer = pdf.words.filter((w) => w.text === 'Page' && w.page === 1).at(-1) as Word;
-      expect(footer.y0).toBeGreaterThanOrEqual(pdf.height - margins);
+      const pdf = await printToPdf({ ...setup, ...PRINT_HEADER_FOOTER });
+      expect(printFaults(pdf, SECTIONS, size, margin)).toEqual([]);
     });
   }
 

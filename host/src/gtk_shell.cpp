@@ -6,7 +6,9 @@
 #include <webkit/webkit.h>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -63,7 +65,10 @@ bool opensInBrowser(std::string_view uri) {
 
 class GtkShell final : public Shell {
  public:
-  explicit GtkShell(bool automation) : automation_(automation) {}
+  explicit GtkShell(bool automation) : automation_(automation) {
+    const char* target = automation ? g_getenv("WENDRA_PRINT_TO_PDF") : nullptr;
+    if (target && g_path_is_absolute(target)) printTarget_ = target;
+  }
   ~GtkShell() override {
     g_cancellable_cancel(cancellable_.get());
     // A chooser still open must not answer into a shell that is gone.
@@ -98,6 +103,7 @@ class GtkShell final : public Shell {
   void pickOpenFile(const OpenOptions& options, std::function<void(std::optional<std::string>)> done) override;
   void pickSavePath(const SaveOptions& options, std::function<void(std::optional<std::string>)> done) override;
   void showMessage(const MessageOptions& options, std::function<void(bool)> done) override;
+  void print(const PrintOptions& options, std::function<void(Result<bool>)> done) override;
 
  private:
   struct Press {
@@ -129,6 +135,9 @@ class GtkShell final : public Shell {
   void pickFile(GtkFileChooserAction action, const char* title, const std::vector<FileFilter>& filters,
                 const std::string& defaultPath, std::function<void(std::optional<std::string>)> done);
   void finishPick(GtkNativeDialog* dialog, int response);
+  GSourcePtr whenIdle(GSourceFunc callback);
+  void startPrint();
+  void settlePrint(Result<bool> outcome);
 
   // An IPC request whose body is still arriving. Requests are run in the order
   // they arrived, so a request waits until the ones before it have run.
@@ -162,6 +171,21 @@ class GtkShell final : public Shell {
   std::deque<std::unique_ptr<PendingIpc>> ipcQueue_;
   std::vector<Pick> picks_;
   GSourcePtr destroyIdle_;
+
+  // The print under way: its operation, and who hears how it ended once the
+  // dialog is closed and the operation has finished.
+  struct Printing {
+    GObjectPtr<WebKitPrintOperation> operation;
+    std::function<void(Result<bool>)> done;
+    GSourcePtr start;
+    GSourcePtr finish;
+    bool dialogOpen = false;
+    std::optional<Result<bool>> outcome;
+  };
+  std::unique_ptr<Printing> printing_;
+  // An automation session's print goes to this PDF file instead of the dialog,
+  // which does not draw without a real display.
+  std::string printTarget_;
 };
 
 void GtkShell::registerSchemes() {
@@ -560,18 +584,20 @@ Result<Unit> GtkShell::run() {
   return Unit{};
 }
 
+GSourcePtr GtkShell::whenIdle(GSourceFunc callback) {
+  GSourcePtr source(g_idle_source_new());
+  g_source_set_callback(source.get(), callback, this, nullptr);
+  g_source_attach(source.get(), nullptr);
+  return source;
+}
+
 void GtkShell::destroy() {
   // After the current IPC answer has gone out.
-  destroyIdle_.reset(g_idle_source_new());
-  g_source_set_callback(
-      destroyIdle_.get(),
-      [](gpointer self) {
-        auto* shell = static_cast<GtkShell*>(self);
-        if (shell->window_) gtk_window_destroy(shell->window_);
-        return G_SOURCE_REMOVE;
-      },
-      this, nullptr);
-  g_source_attach(destroyIdle_.get(), nullptr);
+  destroyIdle_ = whenIdle([](gpointer self) {
+    auto* shell = static_cast<GtkShell*>(self);
+    if (shell->window_) gtk_window_destroy(shell->window_);
+    return G_SOURCE_REMOVE;
+  });
 }
 
 void GtkShell::startMove() {
@@ -725,6 +751,91 @@ void GtkShell::showMessage(const MessageOptions& options, std::function<void(boo
                         }),
                         owned.release(), destroyClosureData<std::function<void(bool)>>, GConnectFlags(0));
   gtk_window_present(GTK_WINDOW(dialog));
+}
+
+using PaperSizePtr = Owned<GtkPaperSize, gtk_paper_size_free>;
+void freePaperList(GList* list) { g_list_free_full(list, reinterpret_cast<GDestroyNotify>(gtk_paper_size_free)); }
+
+// The system's named paper of this size (points, standing upright), so that the
+// print dialog shows "A4" or "US Letter" rather than a custom size.
+PaperSizePtr paperOfSize(double width, double height) {
+  Owned<GList, freePaperList> sizes(gtk_paper_size_get_paper_sizes(FALSE));
+  for (GList* l = sizes.get(); l; l = l->next) {
+    auto* paper = static_cast<GtkPaperSize*>(l->data);
+    if (std::abs(gtk_paper_size_get_width(paper, GTK_UNIT_POINTS) - width) < 1 &&
+        std::abs(gtk_paper_size_get_height(paper, GTK_UNIT_POINTS) - height) < 1) {
+      return PaperSizePtr(gtk_paper_size_copy(paper));
+    }
+  }
+  return PaperSizePtr(gtk_paper_size_new_custom("wendra-document", "Document", width, height, GTK_UNIT_POINTS));
+}
+
+GObjectPtr<GtkPageSetup> pageSetupFor(const PrintOptions& options) {
+  const bool landscape = options.width > options.height;
+  PaperSizePtr paper = paperOfSize(std::min(options.width, options.height), std::max(options.width, options.height));
+  auto setup = adopt(gtk_page_setup_new());
+  gtk_page_setup_set_paper_size(setup.get(), paper.get());
+  gtk_page_setup_set_orientation(setup.get(), landscape ? GTK_PAGE_ORIENTATION_LANDSCAPE : GTK_PAGE_ORIENTATION_PORTRAIT);
+  // The page's sheets carry the document's margins, header and footer themselves.
+  for (auto setMargin : {gtk_page_setup_set_top_margin, gtk_page_setup_set_bottom_margin, gtk_page_setup_set_left_margin,
+                         gtk_page_setup_set_right_margin}) {
+    setMargin(setup.get(), 0, GTK_UNIT_POINTS);
+  }
+  return setup;
+}
+
+void GtkShell::print(const PrintOptions& options, std::function<void(Result<bool>)> done) {
+  if (!view_) return done(fail("There is no page to print."));
+  if (printing_) return done(fail("A print is already under way."));
+  auto operation = adopt(webkit_print_operation_new(view_));
+  webkit_print_operation_set_page_setup(operation.get(), pageSetupFor(options).get());
+  auto settings = adopt(gtk_print_settings_new());
+  if (!options.title.empty()) gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_BASENAME, options.title.c_str());
+  if (!printTarget_.empty()) {
+    GCharPtr uri(g_filename_to_uri(printTarget_.c_str(), nullptr, nullptr));
+    gtk_print_settings_set_printer(settings.get(), "Print to File");
+    gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+    gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_URI, uri.get());
+  }
+  webkit_print_operation_set_print_settings(operation.get(), settings.get());
+  g_signal_connect(operation.get(), "finished", G_CALLBACK(+[](WebKitPrintOperation*, gpointer self) {
+                     static_cast<GtkShell*>(self)->settlePrint(true);
+                   }),
+                   this);
+  g_signal_connect(operation.get(), "failed", G_CALLBACK(+[](WebKitPrintOperation*, GError* error, gpointer self) {
+                     static_cast<GtkShell*>(self)->settlePrint(fail(std::string("Printing failed: ") + error->message));
+                   }),
+                   this);
+  printing_ = std::make_unique<Printing>();
+  printing_->operation = std::move(operation);
+  printing_->done = std::move(done);
+  // The dialog runs a loop of its own until it closes: not inside the IPC request's handler.
+  printing_->start = whenIdle([](gpointer self) {
+    static_cast<GtkShell*>(self)->startPrint();
+    return G_SOURCE_REMOVE;
+  });
+}
+
+void GtkShell::startPrint() {
+  WebKitPrintOperation* operation = printing_->operation.get();
+  if (!printTarget_.empty()) return webkit_print_operation_print(operation);
+  printing_->dialogOpen = true;
+  const WebKitPrintOperationResponse response = webkit_print_operation_run_dialog(operation, window_);
+  printing_->dialogOpen = false;
+  if (response == WEBKIT_PRINT_OPERATION_RESPONSE_CANCEL) printing_->outcome = false;
+  if (printing_->outcome) settlePrint(*printing_->outcome);
+}
+
+void GtkShell::settlePrint(Result<bool> outcome) {
+  if (!printing_ || printing_->finish) return;
+  if (!printing_->outcome) printing_->outcome = std::move(outcome);
+  if (printing_->dialogOpen) return;
+  // Outside the operation's own signal: the answer lets go of it.
+  printing_->finish = whenIdle([](gpointer self) {
+    std::unique_ptr<Printing> printing = std::move(static_cast<GtkShell*>(self)->printing_);
+    printing->done(std::move(*printing->outcome));
+    return G_SOURCE_REMOVE;
+  });
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "host.h"
 
+#include <cmath>
+#include <optional>
 #include <utility>
 
 namespace wendra {
@@ -193,6 +195,21 @@ void Host::addDialogCommands() {
   const std::vector<ArgSpec> args{{"message", ArgType::String}, {"title", ArgType::String, false}};
   table_.add("dialog.message", args, message(false));
   table_.add("dialog.confirm", args, message(true));
+  // Paper from half an inch to two hundred inches a side, in points.
+  const auto paperSide = [](const Json& v) {
+    const double side = v.get<double>();
+    return std::isfinite(side) && side >= 36 && side <= 14400 ? std::optional(side) : std::nullopt;
+  };
+  table_.add("dialog.print",
+             {{"width", ArgType::Number}, {"height", ArgType::Number}, {"title", ArgType::String, false}},
+             [this, paperSide](const Request& r, Reply reply) {
+               const auto width = paperSide(r.args()["width"]);
+               const auto height = paperSide(r.args()["height"]);
+               if (!width || !height) return reply(fail("bad paper size"));
+               shell_.print({*width, *height, stringArg(r, "title")}, [reply](Result<bool> printed) {
+                 reply(printed ? answer(printed.value()) : Answer(fail(printed.error())));
+               });
+             });
 }
 
 void Host::addEventCommands() {

@@ -22,7 +22,7 @@ constexpr std::string_view kPermitted[] = {
     "window.primary_monitor", "window.available_monitors", "window.monitor_from_point", "window.cursor_position",
     "window.get_all_windows",
     // Dialogs.
-    "dialog.open", "dialog.save", "dialog.message", "dialog.confirm",
+    "dialog.open", "dialog.save", "dialog.message", "dialog.confirm", "dialog.print",
     // Events.
     "event.listen", "event.unlisten", "event.emit", "event.emit_to",
     // Read-only information about the application.

@@ -40,6 +40,14 @@ struct MessageOptions {
   bool withCancel = false;  // OK and Cancel instead of OK alone
 };
 
+// A print of the page on paper of this size (in points, as the sheet stands),
+// with no margins of the printer's own: the page lays out its sheets whole.
+struct PrintOptions {
+  double width = 0;
+  double height = 0;
+  std::string title;  // the job's name, and the proposed name of a PDF
+};
+
 struct Point {
   int x = 0;
   int y = 0;
@@ -138,6 +146,9 @@ class Shell {
   virtual void pickSavePath(const SaveOptions& options, std::function<void(std::optional<std::string>)> done) = 0;
   // done(true) when the user chose OK.
   virtual void showMessage(const MessageOptions& options, std::function<void(bool)> done) = 0;
+  // Prints the page through the system's print dialog: done(true) once it has
+  // printed, done(false) when the user cancelled.
+  virtual void print(const PrintOptions& options, std::function<void(Result<bool>)> done) = 0;
 };
 
 // The back end of the platform this program was built for.

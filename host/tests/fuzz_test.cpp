@@ -33,6 +33,7 @@ class NullShell final : public Shell {
   void pickOpenFile(const OpenOptions&, std::function<void(std::optional<std::string>)> done) override { done({}); }
   void pickSavePath(const SaveOptions&, std::function<void(std::optional<std::string>)> done) override { done({}); }
   void showMessage(const MessageOptions&, std::function<void(bool)> done) override { done(false); }
+  void print(const PrintOptions&, std::function<void(Result<bool>)> done) override { done(false); }
 };
 
 class Generator {

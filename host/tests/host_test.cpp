@@ -43,6 +43,10 @@ class FakeShell final : public Shell {
     message_ = options;
     done(okChosen);
   }
+  void print(const PrintOptions& options, std::function<void(Result<bool>)> done) override {
+    print_ = options;
+    done(printed);
+  }
 
   std::vector<std::string> calls;
   WindowInfo window{.label = "main", .title = "Document1 - Wendra", .innerSize = {1280, 820}};
@@ -51,6 +55,8 @@ class FakeShell final : public Shell {
   std::optional<OpenOptions> open_;
   std::optional<SaveOptions> save_;
   std::optional<MessageOptions> message_;
+  Result<bool> printed = true;
+  std::optional<PrintOptions> print_;
 };
 
 class HostTest : public ::testing::Test {
@@ -161,6 +167,30 @@ TEST_F(HostTest, DialogsPassTheirOptionsAndAnswer) {
   EXPECT_EQ(value("dialog.message", {{"message", "Hi"}, {"title", "T"}}), nullptr);
   EXPECT_FALSE(shell_.message_->withCancel);
   EXPECT_EQ(shell_.message_->title, "T");
+}
+
+TEST_F(HostTest, PrintPassesThePaperAndAnswersWhetherItPrinted) {
+  EXPECT_EQ(value("dialog.print", {{"width", 792}, {"height", 612}, {"title", "Report"}}), true);
+  EXPECT_EQ(shell_.print_->width, 792);
+  EXPECT_EQ(shell_.print_->height, 612);
+  EXPECT_EQ(shell_.print_->title, "Report");
+  shell_.printed = false;
+  EXPECT_EQ(value("dialog.print", {{"width", 595.3}, {"height", 841.9}}), false);
+  shell_.printed = fail("Printing failed: no printer");
+  Answer failed = call("dialog.print", {{"width", 595.3}, {"height", 841.9}});
+  ASSERT_FALSE(failed.ok());
+  EXPECT_EQ(failed.error(), "Printing failed: no printer");
+}
+
+TEST_F(HostTest, PrintRefusesPaperNoPrinterTakes) {
+  shell_.print_.reset();
+  for (const Json& side : {Json(0), Json(-612), Json(35), Json(14401), Json(1e308)}) {
+    Answer a = call("dialog.print", {{"width", side}, {"height", 792}});
+    ASSERT_FALSE(a.ok()) << side;
+    EXPECT_EQ(a.error(), "bad paper size");
+  }
+  EXPECT_FALSE(call("dialog.print", {{"width", "wide"}, {"height", 792}}).ok());
+  EXPECT_FALSE(shell_.print_);
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ TEST(Permissions, AllowTheHostCommandsAndWindowControlButNotMovingResizingOrNewW
   for (const char* name : {"read_file", "write_file", "path_exists", "cli_file", "data_read", "data_write",
                            "data_exists", "data_delete", "window.minimize", "window.toggle_maximize",
                            "window.start_dragging", "window.close", "window.destroy", "window.set_title",
-                           "window.is_maximized", "dialog.open", "dialog.save", "dialog.message", "event.listen",
+                           "window.is_maximized", "dialog.open", "dialog.save", "dialog.message", "dialog.print", "event.listen",
                            "event.emit_to"}) {
     EXPECT_TRUE(permitted(name)) << name;
   }

@@ -86,7 +86,7 @@ export function shareMarkedProgram(use) {
 
 // One X display with a window manager and a WebDriver, shared by a test file.
 export class Desktop {
-  static async start({ windowManager = true } = {}) {
+  static async start({ windowManager = true, env = {} } = {}) {
     const d = new Desktop();
     d.home = mkdtempSync(join(tmpdir(), 'wendra-e2e-'));
     d.xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], {
@@ -111,6 +111,7 @@ export class Desktop {
       GSETTINGS_BACKEND: 'memory',
       NO_AT_BRIDGE: '1',
       MESA_SHADER_CACHE_DISABLE: 'true',
+      ...env,
     };
     delete d.env.WAYLAND_DISPLAY;
     if (windowManager) {
