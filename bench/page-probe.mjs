@@ -513,3 +513,25 @@ export async function contentsTimes(runs) {
   ed.clearHistory();
   return times;
 }
+
+/**
+ * Preparing the desktop program's print: the clean copy, laid out and cut into sheets
+ * with their headers and footers. The host's print is stubbed to answer at once, so
+ * the time is the page's alone. Returns each run's time and the sheet count.
+ */
+export async function printTimes(runs) {
+  const app = window.wendra;
+  const area = document.getElementById('print-area');
+  let sheets = 0;
+  const host = app.hostWindow;
+  app.hostWindow = { print: async () => { sheets = area.childElementCount; return true; } };
+  const times = [];
+  for (let i = 0; i < runs; i++) {
+    await window.benchProbe.quiet();
+    const t0 = performance.now();
+    await app.print();
+    times.push(performance.now() - t0);
+  }
+  app.hostWindow = host;
+  return { times, sheets };
+}
