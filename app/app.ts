@@ -8,7 +8,11 @@ import { initWindow } from './chrome';
 import { insertContents } from './contents';
 import { FindBar } from './find';
 import * as files from './files';
+import { pasteFromClipboard } from './clipboard';
+import { bindContextMenu } from './context-menu';
 import { bindKeys, selectAll } from './keys';
+import { Looks } from './looks';
+import type { Look } from '../appearance/looks';
 import type { Control, TabDef } from './kit/controls';
 import { toast } from './kit/toast';
 import { shortcutsDialog, wordCountDialog } from './info-dialogs';
@@ -49,6 +53,7 @@ export class App {
   /** Start-up: the window set-up, then the recovery offer and the command line's document. */
   readonly started: Promise<void>;
   readonly painter: FormatPainter;
+  readonly looks: Looks;
   /** The host window, once known; null in browser mode. */
   private hostWindow: HostWindow | null = null;
 
@@ -62,6 +67,8 @@ export class App {
       app: byId('app'), title: byId('doc-title'), tabs: byId('tabs'), ribbon: byId('ribbon'), canvas: byId('canvas'), side: byId('sidebar'),
       sideList: byId('outline-list'), status: byId('statusbar'), backstage: byId('backstage'), findBar: byId('findbar'),
     };
+    // Before anything is drawn, so that the first paint has the stored look's colours.
+    this.looks = new Looks(this);
     this.ed = new Editor(this.el.canvas, defaultPageSetup());
     this.status = new StatusBar(this, this.el.status);
     this.findBar = new FindBar(this.ed, this.el.findBar);
@@ -80,6 +87,7 @@ export class App {
     renderTabs(this);
     this.installRibbonWheel();
     bindKeys(this);
+    bindContextMenu(this);
     this.outline.render();
     this.autosave = new Autosave(this);
     this.updateTitle();
@@ -148,6 +156,8 @@ export class App {
     if (!runCommand(kind)) toast(kind === 'cut' ? 'Use Ctrl+X to cut.' : 'Use Ctrl+C to copy.');
   }
 
+  pasteFromClipboard(plain: boolean): Promise<void> { return pasteFromClipboard(this.ed, plain); }
+
   /** Focus mode: the ribbon hidden; a tab click or Escape brings it back. */
   toggleRibbon(): void {
     this.el.app.classList.toggle('no-ribbon');
@@ -168,13 +178,16 @@ export class App {
     this.scheduleUi();
   }
 
-  isDark(): boolean { return document.documentElement.dataset.theme === 'dark'; }
+  // The look
+
+  setLook(look: Look): void { this.looks.set(look); }
+  setDark(dark: boolean): void { this.looks.setDark(dark); }
+  isDark(): boolean { return this.looks.dark; }
+  onStudio(open: boolean): void { this.looks.onStudio(open); }
   studioOpen(): boolean { return false; }
 
   // Commands whose part of the program is still to come say so rather than pretend.
 
-  pasteFromClipboard(_plain: boolean): void { notYet('Paste from the ribbon'); }
-  setDark(_dark: boolean): void { notYet('Dark mode'); }
   toggleStudio(): void { notYet('The themes panel'); }
   openBackstage(_page = 'info'): void { notYet('The File view'); }
 

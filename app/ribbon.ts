@@ -1,13 +1,14 @@
 // The ribbon: the tab strip with the File button, and under it the groups of the
 // active tab. Each control runs one editor operation or one App command and shows the
 // formatting state at the caret, read once per refresh into the shell's `fmt`.
+import { pasteItems } from './clipboard';
 import type { FormatState } from '../editor/state';
 import { FONT_SIZES } from '../editor/inline';
 import type { TableOp } from '../editor/tables';
 import { colorPicker } from './kit/color';
 import { bigButton, comboBox, renderGroups, smallButton, splitButton, type Control, type Group, type TabDef } from './kit/controls';
 import { keepSelection, makeElement } from './kit/element';
-import { showMenu, type MenuItem } from './kit/menu';
+import { showMenu } from './kit/menu';
 import { toast } from './kit/toast';
 import { linkDialog } from './link-dialog';
 import { wordCountDialog } from './info-dialogs';
@@ -46,7 +47,7 @@ export interface RibbonShell extends MenuShell {
   updateUi(): void;
   scheduleUi(): void;
   clip(kind: 'cut' | 'copy'): void;
-  pasteFromClipboard(plain: boolean): void;
+  pasteFromClipboard(plain: boolean): Promise<void>;
   formatPainter(): void;
   painterArmed(): boolean;
   openFind(withReplace: boolean): void;
@@ -148,13 +149,10 @@ function homeGroups(app: RibbonShell): Group[] {
   const exec = (name: string) => command(app, () => ed.exec(name));
   const align = (a: FormatState['align'], icon: string, tip: string) =>
     smallButton(icon, tip, command(app, () => ed.setAlign(a)), { active: () => f().align === a });
-  const pasteItems: MenuItem[] = [
-    { label: 'Paste', icon: 'paste', shortcut: 'Ctrl+V', cmd: () => app.pasteFromClipboard(false) },
-    { label: 'Paste as plain text', icon: 'pasteText', shortcut: 'Ctrl+Shift+V', cmd: () => app.pasteFromClipboard(true) },
-  ];
+  const paste = pasteItems((plain) => app.pasteFromClipboard(plain));
   return [
     { label: 'Clipboard', rows: 'big', ctls: [
-      bigButton('paste', 'Paste', 'Paste (Ctrl+V)', opener(app, (b) => showMenu(b, pasteItems)), { menu: true }),
+      bigButton('paste', 'Paste', 'Paste (Ctrl+V)', opener(app, (b) => showMenu(b, paste)), { menu: true }),
       [smallButton('cut', 'Cut (Ctrl+X)', () => app.clip('cut'))],
       [smallButton('copy', 'Copy (Ctrl+C)', () => app.clip('copy'))],
       [smallButton('painter', 'Format Painter: copy the formatting here, then select text to apply it', () => app.formatPainter(), { active: () => app.painterArmed() })],

@@ -428,7 +428,7 @@ test.describe('focus mode', () => {
 
 test.describe('controls of parts still to come say so and change nothing', () => {
   const CASES: [tab: string, title: string, message: string][] = [
-    ['View', 'Switch between light and dark interface', 'Dark mode is not available yet.'],
+    ['View', 'Themes, colors and animated backgrounds', 'The themes panel is not available yet.'],
   ];
   for (const [tab, title, message] of CASES) {
     test(title, async () => {

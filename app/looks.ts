@@ -1,0 +1,68 @@
+// The look in force: made current and stored, and switched between light and dark.
+// The look of the mode left is kept for the rest of the run, so that switching back
+// restores it exactly.
+import { mixColor } from '../appearance/colors';
+import { cloneLook, deriveColors, isDarkLook, presetLook, type Look } from '../appearance/looks';
+import { loadLook, storeLook } from '../appearance/store';
+import { applyLookToPage } from '../appearance/variables';
+
+/** A burst of changes (a slider dragged) is stored once, this long after the last. */
+const STORE_DELAY_MS = 250;
+/** How strongly a look derived for the other mode tints its greys with the accent. */
+const DERIVED_TINT = 0.09;
+
+export interface LookShell {
+  readonly ed: { focus(): void };
+  scheduleUi(): void;
+}
+
+type Mode = 'light' | 'dark';
+
+export class Looks {
+  look: Look;
+  private readonly otherMode = new Map<Mode, Look>();
+  private storeTimer = 0;
+
+  constructor(private readonly app: LookShell) {
+    this.look = loadLook();
+    applyLookToPage(this.look);
+  }
+
+  /** Makes `look` current: the page takes its colours at once; it is stored a moment later. */
+  set(look: Look): void {
+    this.look = look;
+    applyLookToPage(look);
+    this.app.scheduleUi();
+    clearTimeout(this.storeTimer);
+    this.storeTimer = window.setTimeout(() => storeLook(this.look), STORE_DELAY_MS);
+  }
+
+  get dark(): boolean { return isDarkLook(this.look); }
+
+  setDark(dark: boolean): void {
+    if (dark === this.dark) return;
+    const current = this.look;
+    this.otherMode.set(dark ? 'light' : 'dark', cloneLook(current));
+    const kept = this.otherMode.get(dark ? 'dark' : 'light');
+    if (kept) this.set(cloneLook(kept));
+    else if (current.id === 'classic' || current.id === 'dark') this.set(presetLook(dark ? 'dark' : 'classic'));
+    else this.set(derivedFor(current, dark));
+  }
+
+  /** The appearance panel opened or closed: the Themes button follows, and the document gets the keyboard back. */
+  onStudio(open: boolean): void {
+    this.app.scheduleUi();
+    if (!open) this.app.ed.focus();
+  }
+}
+
+/** The look for the other mode around the same accent, keeping what can be kept. */
+function derivedFor(current: Look, dark: boolean): Look {
+  const look = cloneLook(current);
+  look.id = 'custom';
+  look.name = 'Custom';
+  look.c = deriveColors(current.c.accent, dark, DERIVED_TINT);
+  if (!current.barGrad.on) look.barGrad.to = mixColor(look.c.bar, '#000000', 0.25);
+  look.ribbonGrad.to = mixColor(look.c.ribbon, current.c.accent, 0.12);
+  return look;
+}

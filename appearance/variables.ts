@@ -1,0 +1,69 @@
+// A look as the page's style variables, and writing them onto the root element
+// where the style sheets read them.
+
+import { accentInk, mixColor, readableOn, withAlpha } from './colors';
+import { hasBackground, isDarkLook, UI_FONTS, type Gradient, type Look } from './looks';
+
+/** Fixed values the unedited default looks keep, hand-tuned where the derived ones read worse. */
+export const LOOK_VARIABLE_OVERRIDES: Readonly<Record<string, Readonly<Record<string, string>>>> = Object.freeze({
+  classic: Object.freeze({ '--accent-dark': '#1d4a91', '--accent-light': '#dde8f8', '--pressed': '#d2e0f5', '--border-soft': '#e4e4e4' }),
+  dark: Object.freeze({ '--accent-dark': '#2f62b3', '--accent-light': '#253a5c', '--pressed': '#2f4a72', '--border-soft': '#3a3a3a' }),
+});
+
+/** A CSS background: the colour alone, or a linear gradient from it when the gradient is on. */
+function gradientFill(color: string, gradient: Gradient, alpha: number): string {
+  if (!gradient.on) return withAlpha(color, alpha);
+  return `linear-gradient(${gradient.angle}deg, ${withAlpha(color, alpha)}, ${withAlpha(gradient.to, alpha)})`;
+}
+
+/** Every style variable of the look, by name. */
+export function lookVariables(look: Look): Record<string, string> {
+  const { c } = look;
+  // Only over a background do the see-through values apply; on a plain workspace they would just wash the colours out.
+  const bg = hasBackground(look);
+  const ui = bg ? look.uiAlpha / 100 : 1;
+  const sh = bg ? look.sheetAlpha / 100 : 1;
+  const dark = isDarkLook(look);
+  const font = UI_FONTS.find((f) => f.id === look.font) ?? UI_FONTS[0];
+  return {
+    '--accent': c.accent,
+    '--accent-dark': mixColor(c.accent, '#000000', 0.2),
+    '--accent-light': mixColor(c.panel, c.accent, 0.2),
+    '--accent-ink': accentInk(c.sel, c.ribbon),
+    '--on-accent': readableOn(c.accent),
+    '--bg': c.panel,
+    '--canvas': withAlpha(c.sheet, sh),
+    '--chrome': withAlpha(c.chrome, ui),
+    '--ribbon': withAlpha(c.ribbon, ui),
+    '--ribbon-bg': gradientFill(c.ribbon, look.ribbonGrad, ui),
+    '--panel': c.panel,
+    '--border': c.border,
+    '--border-soft': mixColor(c.border, c.ribbon, 0.4),
+    '--text': c.text,
+    '--muted': c.muted,
+    '--hover': withAlpha(c.hover, Math.max(ui, 0.75)),
+    '--pressed': mixColor(c.ribbon, c.accent, 0.24),
+    '--input-bg': dark ? mixColor(c.panel, '#000000', 0.2) : '#ffffff',
+    '--status': withAlpha(c.status, ui),
+    // The title bar stays mostly opaque so that its text and window buttons keep reading well.
+    '--bar': gradientFill(c.bar, look.barGrad, Math.max(ui, 0.55)),
+    '--bar-solid': gradientFill(c.bar, look.barGrad, 1),
+    '--bar-text': c.barText,
+    '--bar-hover': withAlpha(c.barText, 0.18),
+    '--shadow': dark ? '0 4px 14px rgba(0, 0, 0, 0.6)' : '0 4px 14px rgba(0, 0, 0, 0.2)',
+    '--page-shadow': dark || bg ? '0 2px 10px rgba(0, 0, 0, 0.45)' : '0 1px 3px rgba(0, 0, 0, 0.16), 0 0 0 1px rgba(0, 0, 0, 0.04)',
+    '--radius': `${look.radius}px`,
+    '--ui-font': font.stack,
+    '--ui-size': `${look.fontSize}px`,
+    ...(Object.hasOwn(LOOK_VARIABLE_OVERRIDES, look.id) ? LOOK_VARIABLE_OVERRIDES[look.id] : {}),
+  };
+}
+
+/** Puts the look in force on the page: its style variables, its darkness and whether things move. */
+export function applyLookToPage(look: Look, root: HTMLElement = document.documentElement): void {
+  for (const [name, value] of Object.entries(lookVariables(look))) root.style.setProperty(name, value);
+  const theme = isDarkLook(look) ? 'dark' : 'light';
+  root.setAttribute('data-theme', theme);
+  root.style.colorScheme = theme;
+  root.setAttribute('data-motion', look.motion ? 'on' : 'off');
+}
