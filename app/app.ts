@@ -9,7 +9,7 @@ import { insertContents } from './contents';
 import { FindBar } from './find';
 import * as files from './files';
 import { pasteFromClipboard } from './clipboard';
-import { bindContextMenu } from './context-menu';
+import { bindContextMenu, menuFromKey } from './context-menu';
 import { bindKeys, selectAll } from './keys';
 import { Looks } from './looks';
 import type { Look } from '../appearance/looks';
@@ -117,6 +117,8 @@ export class App {
   useWindow(win: HostWindow): void {
     this.hostWindow = win;
     this.updateTitle();
+    // The desktop program hands over the context-menu keys before its toolkit opens a menu of its own.
+    void win.onMenuKey(() => menuFromKey(this));
   }
 
   updateTitle(): void {

@@ -25,7 +25,8 @@ export async function pasteFromClipboard(ed: Editor, plain: boolean): Promise<vo
         }
       }
     }
-    ed.insertHtml(textToParagraphs(await navigator.clipboard.readText()));
+    const text = await navigator.clipboard.readText();
+    if (text) ed.insertHtml(textToParagraphs(text));
   } catch {
     toast(PASTE_REFUSED);
   }

@@ -43,6 +43,11 @@ export function bindContextMenu(app: ContextShell): void {
   });
 }
 
+/** The context-menu key as the desktop program hands it over: the menu, when the keyboard is in the document. */
+export function menuFromKey(app: ContextShell): void {
+  if (app.ed.root.contains(document.activeElement)) openAtCaret(app);
+}
+
 function openAtCaret(app: ContextShell): void {
   const range = app.ed.range();
   const at = (range && caretRect(range)) ?? app.ed.root.getBoundingClientRect();

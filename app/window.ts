@@ -19,6 +19,8 @@ export interface HostWindow {
   /** Prints the page through the system's print dialog on paper of this size (points); false when cancelled. */
   print(paper: { width: number; height: number; title: string }): Promise<boolean>;
   onResized(handler: (size: { width: number; height: number }) => void): Promise<() => Promise<void>>;
+  /** The context-menu key (Menu, or Shift+F10), taken from the toolkit. */
+  onMenuKey(handler: () => void): Promise<() => Promise<void>>;
   /** Unless the handler prevents it, the window is destroyed after the handler. */
   onCloseRequested(handler: (event: CloseRequestedEvent) => void | Promise<void>): Promise<() => Promise<void>>;
 }
@@ -37,6 +39,7 @@ export function currentWindow(ipc: HostIpc): HostWindow {
     setTitle: (title) => call('window.set_title', { title }),
     print: async (paper) => (await ipc.invoke('dialog.print', paper)) === true,
     onResized: (handler) => ipc.listen('resized', (e) => handler(e.payload as { width: number; height: number })),
+    onMenuKey: (handler) => ipc.listen('menu-key', () => handler()),
     onCloseRequested: (handler) =>
       ipc.listen('close-requested', async () => {
         let prevented = false;

@@ -10,7 +10,7 @@ packages=(
   fonts-crosextra-carlito fonts-crosextra-caladea fonts-liberation2
   chromium xvfb xauth webkit2gtk-driver xdotool x11-utils openbox dbus
   nodejs npm
-  libreoffice-writer-nogui pandoc python3-docx poppler-utils
+  libreoffice-writer-nogui pandoc python3-docx poppler-utils python3-gi gir1.2-gtk-4.0
 )
 missing=()
 for p in "${packages[@]}"; do

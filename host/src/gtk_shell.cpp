@@ -512,6 +512,19 @@ Result<Unit> GtkShell::open(const AppContext& context, ShellDelegate& delegate) 
                    this);
   gtk_widget_add_controller(GTK_WIDGET(window_), presses.release());
 
+  // The context-menu keys would open a menu of the toolkit's own over the page; the
+  // page's menu opens instead when the page listens for them.
+  auto menuKeys = adopt(gtk_event_controller_key_new());
+  gtk_event_controller_set_propagation_phase(menuKeys.get(), GTK_PHASE_CAPTURE);
+  g_signal_connect(menuKeys.get(), "key-pressed",
+                   G_CALLBACK(+[](GtkEventControllerKey*, guint key, guint, GdkModifierType state, gpointer self) -> gboolean {
+                     const auto mods = state & gtk_accelerator_get_default_mod_mask();
+                     if (!((key == GDK_KEY_Menu && mods == 0) || (key == GDK_KEY_F10 && mods == GDK_SHIFT_MASK))) return FALSE;
+                     return static_cast<GtkShell*>(self)->delegate_->onMenuKey();
+                   }),
+                   this);
+  gtk_widget_add_controller(GTK_WIDGET(window_), GTK_EVENT_CONTROLLER(menuKeys.release()));
+
   g_signal_connect(window_, "close-request", G_CALLBACK(+[](GtkWindow*, gpointer self) -> gboolean {
                      return static_cast<GtkShell*>(self)->delegate_->onCloseRequested();
                    }),

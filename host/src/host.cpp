@@ -88,6 +88,12 @@ void Host::onResized(Size s) {
   if (events_.hasListeners("resized")) shell_.emit("resized", size(s));
 }
 
+bool Host::onMenuKey() {
+  if (!events_.hasListeners("menu-key")) return false;
+  shell_.emit("menu-key", nullptr);
+  return true;
+}
+
 void Host::addWindowCommands() {
   using Action = void (Shell::*)();
   const std::pair<const char*, Action> actions[] = {

@@ -36,6 +36,7 @@ class Host final : public ShellDelegate {
   void onIpc(std::string_view origin, const Request& request, const Reply& reply) override;
   bool onCloseRequested() override;
   void onResized(Size size) override;
+  bool onMenuKey() override;
   void onPageLoad() override { events_.clear(); }
 
   const CommandTable& commands() const { return table_; }

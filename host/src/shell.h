@@ -114,6 +114,8 @@ class ShellDelegate {
   // window stays open for now.
   virtual bool onCloseRequested() = 0;
   virtual void onResized(Size size) = 0;
+  // The context-menu key (Menu, or Shift+F10). True: the page took it.
+  virtual bool onMenuKey() = 0;
   // A new page document started loading: earlier subscriptions are gone.
   virtual void onPageLoad() = 0;
 };

@@ -138,6 +138,14 @@ TEST_F(HostTest, ResizedReachesOnlyAListeningPage) {
   EXPECT_EQ(shell_.calls.back(), R"(emit resized {"height":600,"width":800})");
 }
 
+TEST_F(HostTest, TheMenuKeyGoesToTheToolkitUnlessThePageListens) {
+  EXPECT_FALSE(host_.onMenuKey());
+  EXPECT_TRUE(shell_.calls.empty());
+  value("event.listen", {{"event", "menu-key"}});
+  EXPECT_TRUE(host_.onMenuKey());
+  EXPECT_EQ(shell_.calls.back(), "emit menu-key null");
+}
+
 TEST_F(HostTest, EmitToReachesOnlyThisWindow) {
   value("event.emit_to", {{"target", "other"}, {"event", "x"}});
   EXPECT_TRUE(shell_.calls.empty());

@@ -2,30 +2,17 @@
 // used as a person would: real key presses and clicks of the X server.
 import { test, expect } from '@playwright/test';
 import { join } from 'node:path';
-import { reports, shareMarkedProgram, waitFor } from './harness.mjs';
+import { reports, shareMarkedProgram } from './harness.mjs';
 
-let desktop;
 let session;
 shareMarkedProgram((d, s) => {
-  desktop = d;
   session = s;
 });
 
 const text = (selector) => session.execute('return document.querySelector(arguments[0])?.textContent ?? null', selector);
-const keys = async (...names) => {
-  for (const k of names) await desktop.x('xdotool', 'key', '--delay', '80', k);
-};
-const type = (s) => desktop.x('xdotool', 'type', '--delay', '60', s);
-
-async function click(selector) {
-  const box = await waitFor(() => session.execute(`const e = document.querySelector(arguments[0]);
-    if (!e || !e.getClientRects().length) return null;
-    const r = e.getBoundingClientRect();
-    return { x: r.left + r.width / 2, y: r.top + r.height / 2 }`, selector), selector);
-  const origin = await session.geometry();
-  await desktop.x('xdotool', 'mousemove', '--sync', String(Math.round(origin.x + box.x)), String(Math.round(origin.y + box.y)));
-  await desktop.x('xdotool', 'click', '1');
-}
+const keys = (...names) => session.keys(...names);
+const type = (s) => session.type(s);
+const click = (selector) => session.click(selector);
 
 const DOC = '<p class="title">Quarterly report</p><h1>Introduction</h1><p>The report covers the <b>rep</b>ort period.|</p>'
   + '<h2>Findings</h2><p>Another report, and the last report.</p>';

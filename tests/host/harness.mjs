@@ -257,6 +257,29 @@ export class Session {
     return { x: field('Absolute upper-left X'), y: field('Absolute upper-left Y'), width: field('Width'), height: field('Height') };
   }
 
+  /** Presses keys one after another with the X server's keyboard (xdotool names). */
+  async keys(...names) {
+    for (const k of names) await this.desktop.x('xdotool', 'key', '--delay', '80', k);
+  }
+
+  type(text) {
+    return this.desktop.x('xdotool', 'type', '--delay', '60', text);
+  }
+
+  /**
+   * Clicks the centre of the first shown element matching a selector, with the X
+   * server's mouse, once it is there (the last click's effect may still be on its way).
+   */
+  async click(selector, button = 1) {
+    const box = await waitFor(() => this.execute(`const e = document.querySelector(arguments[0]);
+      if (!e || !e.getClientRects().length) return null;
+      const r = e.getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2 }`, selector), selector);
+    const origin = await this.geometry();
+    await this.desktop.x('xdotool', 'mousemove', '--sync', String(Math.round(origin.x + box.x)), String(Math.round(origin.y + box.y)));
+    await this.desktop.x('xdotool', 'click', String(button));
+  }
+
   async exitStatus(timeout = 15000) {
     const text = await waitFor(() => existsSync(this.statusFile) && readFileSync(this.statusFile, 'utf8').trim(), 'the program to exit', timeout);
     return Number(text);

@@ -2,7 +2,7 @@
 // mouse clicks of the X server on the window, in the program's own web view.
 import { test, expect } from '@playwright/test';
 import { join } from 'node:path';
-import { reports, shareMarkedProgram, waitFor } from './harness.mjs';
+import { reports, shareMarkedProgram } from './harness.mjs';
 
 let desktop;
 let session;
@@ -13,24 +13,10 @@ shareMarkedProgram((d, s) => {
 
 const read = () => session.execute('return window.marks.read(window.wendra.ed)');
 const load = (html) => session.execute('window.marks.load(window.wendra.ed, arguments[0]); window.wendra.ed.clearHistory(); return true', html);
-const keys = async (...names) => {
-  for (const k of names) await desktop.x('xdotool', 'key', '--delay', '80', k);
-};
+const keys = (...names) => session.keys(...names);
 const focused = () => session.execute('const a = document.activeElement; return a.id === "doc" ? "doc" : a.title || a.textContent');
 
-/**
- * Clicks the centre of the first element matching a selector, with the X server's
- * mouse, once the element is there (the last click's effect may still be on its way).
- */
-async function click(selector) {
-  const box = await waitFor(() => session.execute(`const e = document.querySelector(arguments[0]);
-    if (!e) return null;
-    const r = e.getBoundingClientRect();
-    return { x: r.left + r.width / 2, y: r.top + r.height / 2 }`, selector), selector);
-  const origin = await session.geometry();
-  await desktop.x('xdotool', 'mousemove', '--sync', String(Math.round(origin.x + box.x)), String(Math.round(origin.y + box.y)));
-  await desktop.x('xdotool', 'click', '1');
-}
+const click = (selector) => session.click(selector);
 
 test('keyboard only: F6, arrows, Enter on Bold, Escape, and typing goes on', async () => {
   await load('<p>a[bc]d</p>');
