@@ -13,6 +13,7 @@ import { bindContextMenu, menuFromKey } from './context-menu';
 import { bindKeys, selectAll } from './keys';
 import { Looks } from './looks';
 import type { Look } from '../appearance/looks';
+import { isolateFromLook } from '../appearance/variables';
 import type { Control, TabDef } from './kit/controls';
 import { toast } from './kit/toast';
 import { shortcutsDialog, wordCountDialog } from './info-dialogs';
@@ -70,6 +71,7 @@ export class App {
     // Before anything is drawn, so that the first paint has the stored look's colours.
     this.looks = new Looks(this);
     this.ed = new Editor(this.el.canvas, defaultPageSetup());
+    isolateFromLook(this.ed.root);
     this.status = new StatusBar(this, this.el.status);
     this.findBar = new FindBar(this.ed, this.el.findBar);
     this.outline = new Outline(this);

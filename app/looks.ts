@@ -4,7 +4,7 @@
 import { mixColor } from '../appearance/colors';
 import { cloneLook, deriveColors, isDarkLook, presetLook, type Look } from '../appearance/looks';
 import { loadLook, storeLook } from '../appearance/store';
-import { applyLookToPage } from '../appearance/variables';
+import { applyLookToPage, carryLook, LOOK_CARRIERS } from '../appearance/variables';
 
 /** A burst of changes (a slider dragged) is stored once, this long after the last. */
 const STORE_DELAY_MS = 250;
@@ -26,6 +26,12 @@ export class Looks {
   constructor(private readonly app: LookShell) {
     this.look = loadLook();
     applyLookToPage(this.look);
+    // Menus, dialogs and notices come and go at the top of the page: each takes the look in force.
+    new MutationObserver((records) => {
+      for (const record of records) {
+        for (const node of record.addedNodes) if (node instanceof HTMLElement && node.matches(LOOK_CARRIERS)) carryLook(node, this.look);
+      }
+    }).observe(document.body, { childList: true });
   }
 
   /** Makes `look` current: the page takes its colours at once; it is stored a moment later. */

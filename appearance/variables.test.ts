@@ -88,12 +88,14 @@ describe('applyLookToPage', () => {
   it.each<[string, Look, string, string]>([
     ['classic', presetLook('classic'), 'light', 'on'],
     ['dark without motion', lookWith('dark', { motion: false }), 'dark', 'off'],
-  ])('puts %s on the root element', (_name, look, theme, motion) => {
+  ])('puts %s in force: its variables on the window\'s parts, its darkness on the root element', (_name, look, theme, motion) => {
     const root = document.createElement('div');
+    const ribbon = document.body.appendChild(document.createElement('section'));
     applyLookToPage(look, root);
-    for (const [name, value] of Object.entries(lookVariables(look))) expect(root.style.getPropertyValue(name)).toBe(value);
+    for (const [name, value] of Object.entries(lookVariables(look))) expect(getComputedStyle(ribbon).getPropertyValue(name).trim()).toBe(value);
+    expect(getComputedStyle(ribbon).colorScheme).toBe(theme);
+    ribbon.remove();
     expect(root.getAttribute('data-theme')).toBe(theme);
-    expect(root.style.colorScheme).toBe(theme);
     expect(root.getAttribute('data-motion')).toBe(motion);
   });
 });

@@ -59,11 +59,50 @@ export function lookVariables(look: Look): Record<string, string> {
   };
 }
 
-/** Puts the look in force on the page: its style variables, its darkness and whether things move. */
+/**
+ * Where the look's variables are set: every part of the window but the ancestors of
+ * the document, each in its own inline style. Custom properties set on an ancestor
+ * would restyle each element of a long document at every change of look, and so
+ * would a changed style sheet in WebKit; the few look-dependent properties of the
+ * ancestors are set on them directly instead.
+ */
+export const LOOK_CARRIERS = 'body > :not(#app), #app > :not(#workspace), #workspace > :not(#canvas), #host > :not(#doc)';
+
+/** Gives one part of the window the look's variables and colour scheme. */
+export function carryLook(el: HTMLElement, look: Look, variables = lookVariables(look)): void {
+  for (const [name, value] of Object.entries(variables)) el.style.setProperty(name, value);
+  el.style.colorScheme = isDarkLook(look) ? 'dark' : 'light';
+}
+
+/**
+ * Puts the look in force on the page as it stands: its variables on the parts of the
+ * window, its backgrounds on the document's ancestors, its darkness and whether things
+ * move on the root element. The colour scheme stays off the document's ancestors, where
+ * a new scheme restyles every element of the page.
+ */
 export function applyLookToPage(look: Look, root: HTMLElement = document.documentElement): void {
-  for (const [name, value] of Object.entries(lookVariables(look))) root.style.setProperty(name, value);
+  const doc = root.ownerDocument;
+  const v = lookVariables(look);
+  for (const el of doc.querySelectorAll<HTMLElement>(LOOK_CARRIERS)) carryLook(el, look, v);
+  const set = (selector: string, style: Partial<CSSStyleDeclaration>) => {
+    const el = doc.querySelector<HTMLElement>(selector);
+    if (el) Object.assign(el.style, style);
+  };
+  // Backgrounds only: an inherited property changed on an ancestor restyles the whole document in WebKit.
+  set('body', { background: v['--bg'] });
+  set('#workspace', { background: v['--canvas'] });
   const theme = isDarkLook(look) ? 'dark' : 'light';
-  root.setAttribute('data-theme', theme);
-  root.style.colorScheme = theme;
-  root.setAttribute('data-motion', look.motion ? 'on' : 'off');
+  // Setting an attribute to the value it has would still restyle what depends on it.
+  if (root.dataset.theme !== theme) root.dataset.theme = theme;
+  if (root.dataset.look === undefined) root.dataset.look = '';
+  const motion = look.motion ? 'on' : 'off';
+  if (root.dataset.motion !== motion) root.dataset.motion = motion;
+}
+
+/**
+ * Keeps the colour scheme from reaching into `el` (the document, drawn on white pages
+ * whatever the look), so that a new look does not restyle it.
+ */
+export function isolateFromLook(el: HTMLElement): void {
+  el.style.colorScheme = 'light';
 }

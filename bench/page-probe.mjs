@@ -535,3 +535,35 @@ export async function printTimes(runs) {
   app.hostWindow = host;
   return { times, sheets };
 }
+
+/**
+ * Switching the look between light and dark: the time to apply it and recalculate
+ * the style (forced by reading computed styles), and the time until the next frame
+ * has been produced after the switch.
+ */
+export async function lookTimes(runs) {
+  const app = window.wendra;
+  const style = [];
+  const frame = [];
+  for (let i = 0; i < runs; i++) {
+    await window.benchProbe.quiet();
+    const t0 = performance.now();
+    app.setDark(!app.isDark());
+    getComputedStyle(document.getElementById('ribbon')).backgroundColor;
+    getComputedStyle(app.ed.root).color;
+    style.push(performance.now() - t0);
+    await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+    frame.push(performance.now() - t0);
+  }
+  // The engine's own floor: a frame after repainting the whole window with nothing restyled but one background.
+  const floor = [];
+  const area = document.getElementById('workspace');
+  for (let i = 0; i < runs; i++) {
+    await window.benchProbe.quiet();
+    const t0 = performance.now();
+    area.style.background = i % 2 ? '#e9ebee' : '#1b1b1b';
+    await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+    floor.push(performance.now() - t0);
+  }
+  return { style, frame, floor };
+}

@@ -20,7 +20,7 @@ async function startWith(page: Page, stored: Record<string, string>) {
 const current = (page: Page) => page.evaluate(() => ({
   ...window.wendra.looks.look,
   theme: document.documentElement.dataset.theme,
-  accent: document.documentElement.style.getPropertyValue('--accent'),
+  accent: getComputedStyle(document.getElementById('ribbon') as HTMLElement).getPropertyValue('--accent').trim(),
 }));
 
 test.describe('start-up', () => {
