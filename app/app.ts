@@ -16,7 +16,8 @@ import type { Look } from '../appearance/looks';
 import { isolateFromLook } from '../appearance/variables';
 import type { Control, TabDef } from './kit/controls';
 import { toast } from './kit/toast';
-import { shortcutsDialog, wordCountDialog } from './info-dialogs';
+import { aboutDialog, shortcutsDialog, wordCountDialog } from './info-dialogs';
+import { backstageOpen, closeBackstage, openBackstage } from './backstage';
 import { linkDialog } from './link-dialog';
 import { Outline } from './outline';
 import { print } from './print';
@@ -193,7 +194,6 @@ export class App {
   // Commands whose part of the program is still to come say so rather than pretend.
 
   toggleStudio(): void { notYet('The themes panel'); }
-  openBackstage(_page = 'info'): void { notYet('The File view'); }
 
   // Find, the navigation pane and the status bar
 
@@ -229,13 +229,20 @@ export class App {
   linkDialog(): void { linkDialog(this); }
   wordCountDialog(): void { wordCountDialog(this); }
   shortcutsDialog(): void { shortcutsDialog(); }
+  aboutDialog(): void { aboutDialog(); }
+
+  // The File view
+
+  openBackstage(page = 'info'): void { openBackstage(this, page); }
+  closeBackstage(): void { closeBackstage(this); }
+  backstageOpen(): boolean { return backstageOpen(this); }
 
   // File commands
 
   confirmDiscard(): Promise<boolean> { return files.confirmDiscard(this); }
-  newDoc(): Promise<void> { return files.newDoc(this); }
+  newDoc(): Promise<boolean> { return files.newDoc(this); }
   loadContent(html: string, page: PageSetup, doc: DocumentState): void { files.loadContent(this, html, page, doc); }
-  open(): Promise<void> { return files.open(this); }
+  open(): Promise<boolean> { return files.open(this); }
   openPath(path: string, alreadyAsked: boolean): Promise<void> { return files.openPath(this, path, alreadyAsked); }
   openBytes(fileName: string, path: string | null, bytes: Uint8Array): Promise<void> { return files.openBytes(this, fileName, path, bytes); }
   encode(format: DocFormat): Uint8Array { return files.encode(this, format); }
@@ -243,7 +250,7 @@ export class App {
   save(): Promise<boolean> { return files.save(this); }
   saveAs(format?: DocFormat): Promise<boolean> { return files.saveAs(this, format); }
   writeTo(path: string, format: DocFormat): Promise<boolean> { return files.writeTo(this, path, format); }
-  exportAs(ext: Exclude<DocFormat, 'wendra'>): Promise<void> { return files.exportAs(this, ext); }
+  exportAs(ext: Exclude<DocFormat, 'wendra'>): Promise<boolean> { return files.exportAs(this, ext); }
   pickImage(): void { files.pickImage(this); }
 
   /** A vertical wheel over an overflowing ribbon scrolls it sideways. */

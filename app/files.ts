@@ -69,10 +69,12 @@ export async function confirmDiscard(app: FileShell): Promise<boolean> {
   return answer === "Don't Save";
 }
 
-export async function newDoc(app: FileShell): Promise<void> {
-  if (!(await confirmDiscard(app))) return;
+/** Starts a clean document; false when the user kept the open one. */
+export async function newDoc(app: FileShell): Promise<boolean> {
+  if (!(await confirmDiscard(app))) return false;
   app.untitledCount++;
   loadContent(app, '', defaultPageSetup(), { name: `Document${app.untitledCount}`, path: null, format: 'wendra', dirty: false });
+  return true;
 }
 
 export function loadContent(app: FileShell, html: string, page: PageSetup, doc: DocumentState): void {
@@ -92,13 +94,14 @@ export function loadContent(app: FileShell, html: string, page: PageSetup, doc: 
   void app.host.dataDelete(bridge.RECOVERY_RECORD);
 }
 
-export async function open(app: FileShell): Promise<void> {
-  if (!(await confirmDiscard(app))) return;
+/** Opens a document the user picks; false when none was picked. */
+export async function open(app: FileShell): Promise<boolean> {
+  if (!(await confirmDiscard(app))) return false;
   const picked = await app.host.pickOpenFile();
-  if (!picked) return;
+  if (!picked) return false;
   if (picked.path !== undefined) {
     await openPath(app, picked.path, true);
-    return;
+    return true;
   }
   const { file } = picked;
   try {
@@ -106,6 +109,7 @@ export async function open(app: FileShell): Promise<void> {
   } catch (err) {
     await reportFailure(`Could not open ${q(file.name)}.`, err);
   }
+  return true;
 }
 
 export async function openPath(app: FileShell, path: string, alreadyAsked: boolean): Promise<void> {
@@ -233,15 +237,17 @@ export async function writeTo(app: FileShell, path: string, format: DocFormat): 
   return true;
 }
 
-export async function exportAs(app: FileShell, ext: Exclude<DocFormat, 'wendra'>): Promise<void> {
+/** Writes a copy in another format; false when no path was chosen. */
+export async function exportAs(app: FileShell, ext: Exclude<DocFormat, 'wendra'>): Promise<boolean> {
   const path = await app.host.pickSavePath(`${app.doc.name}.${ext}`, [{ name: ext.toUpperCase(), extensions: [ext] }]);
-  if (!path) return;
+  if (!path) return false;
   try {
     await app.host.writeFile(path, encode(app, ext));
     toast(`Exported ${bridge.baseName(path)}`);
   } catch (err) {
     await reportFailure('Could not export.', err);
   }
+  return true;
 }
 
 export function pickImage(app: FileShell): void {

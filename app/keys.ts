@@ -11,8 +11,8 @@ import { PARAGRAPH_STYLES } from './paragraph-styles';
 /** What the shortcuts ask of the shell: the editor, the file commands, the dialogs. */
 export interface KeyShell {
   readonly ed: Editor;
-  newDoc(): Promise<void>;
-  open(): Promise<void>;
+  newDoc(): Promise<unknown>;
+  open(): Promise<unknown>;
   save(): Promise<boolean>;
   saveAs(): Promise<boolean>;
   focusRibbon(): void;
@@ -23,6 +23,8 @@ export interface KeyShell {
   closeFind(): void;
   painterArmed(): boolean;
   stopPainter(): void;
+  backstageOpen(): boolean;
+  closeBackstage(): void;
   linkDialog(): void;
   wordCountDialog(): void;
   shortcutsDialog(): void;
@@ -82,6 +84,10 @@ export function bindKeys(app: KeyShell): void {
     // Escape closes one thing at a time; open menus take it before it gets here.
     if (e.key === 'Escape' && app.painterArmed()) {
       run(e, () => app.stopPainter());
+      return;
+    }
+    if (e.key === 'Escape' && app.backstageOpen()) {
+      run(e, () => app.closeBackstage());
       return;
     }
     if (e.key === 'Escape' && app.findOpen()) {

@@ -4,7 +4,7 @@ import { test, expect } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
 import { chmodSync, existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { shareDesktop, waitFor } from './harness.mjs';
+import { reports, shareDesktop, waitFor } from './harness.mjs';
 
 let desktop;
 let session;
@@ -259,4 +259,39 @@ test('Markdown and plain text open from the command line; Export writes Markdown
   await session.evaluate('await window.wendra.openPath(args[0], true);', exported);
   await waitFor(async () => (await title()) === 'exported - Wendra', 'the exported Markdown opened again');
   expect(await html()).toBe('<h1>Notes</h1><p>Some <i>emphasis</i> and a <a href="https://example.com/">link</a>.</p><ul><li>one</li><li>two</li></ul>');
+});
+
+test('the File view: a recent document opens from it, and every export goes through the native dialog', async () => {
+  session = await desktop.launch();
+  const folder = join(desktop.home, 'view');
+  mkdirSync(folder, { recursive: true });
+  const path = join(folder, 'Minutes.wendra');
+  writeFileSync(path, JSON.stringify({ app: 'wendra', version: 1, page: {}, html: '<h1>Minutes</h1><p>Agreed on <b>everything</b>.</p>' }));
+  await session.execute('window.wendraHost.addRecent(arguments[0]); return true', path);
+  const shown = () => session.execute('return !document.getElementById("backstage").hidden');
+
+  await session.click('#tabs .tab.file');
+  await waitFor(shown, 'the File view');
+  await session.screenshot(join(reports, 'backstage', 'info-real.png'));
+  await session.click('#backstage .bs-doc');
+  await waitFor(async () => (await title()) === 'Minutes - Wendra', 'the recent document');
+  expect(await html()).toBe('<h1>Minutes</h1><p>Agreed on <b>everything</b>.</p>');
+  expect(await shown()).toBe(false);
+
+  for (const [index, ext, check] of [
+    [2, 'docx', (bytes) => bytes.subarray(0, 2).toString() === 'PK'],
+    [3, 'html', (bytes) => bytes.toString().includes('<h1>Minutes</h1>')],
+    [4, 'md', (bytes) => bytes.toString().startsWith('# Minutes')],
+    [5, 'txt', (bytes) => bytes.toString().startsWith('Minutes')],
+  ]) {
+    const out = join(folder, `Minutes.${ext}`);
+    await session.click('#tabs .tab.file');
+    await waitFor(shown, 'the File view');
+    await session.click('#backstage .bs-item[data-page="export"]');
+    await session.click(`#backstage .bs-export:nth-child(${index})`);
+    await answerDialog('Save', out);
+    await waitFor(() => existsSync(out) && check(readFileSync(out)), `the ${ext} export`);
+    await waitFor(async () => !(await shown()), 'the File view to close');
+  }
+  expect(await title()).toBe('Minutes - Wendra');
 });
