@@ -2,7 +2,7 @@
 // than format, each pressed as real keys and checked by its effect. The formatting
 // shortcuts (B, I, U, L, E, R, J, ], [, Space, = and +, Ctrl+Alt+digit, Ctrl+Shift+7
 // and 8) are edit cases in formatting.e2e.ts.
-import { expect, test, type Page } from '@playwright/test';
+import { expect, test, type FileChooser, type Page } from '@playwright/test';
 import { loadDoc, readDoc, shareEditorPage } from './editor-page';
 
 let page: Page;
@@ -102,7 +102,11 @@ test.describe('shortcuts', () => {
       }
       const seen = { ...noDownloadOrChooser };
       const onDownload = () => { seen.download = true; };
-      const onChooser = () => { seen.chooser = true; };
+      // Settled at once: the page allows one chooser at a time, and the next test would wait on this one.
+      const onChooser = (chooser: FileChooser) => {
+        seen.chooser = true;
+        void chooser.setFiles([]);
+      };
       page.on('download', onDownload);
       page.on('filechooser', onChooser);
       try {
