@@ -2,11 +2,12 @@
 // window, resident memory after start, and 100 MB through IPC and the host
 // bridge next to a bare fetch from the page's own scheme and `cp`.
 import { spawn, execFileSync } from 'node:child_process';
-import { existsSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { existsSync, rmSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { median, report } from './harness.mjs';
 import { Desktop, program, waitFor } from '../tests/host/harness.mjs';
+import { descendants, rssKb } from './processes.mjs';
 import { XScreen } from './x-screen.mjs';
 
 const STARTS = 5;
@@ -16,30 +17,6 @@ const SIZE = 100 * MB;
 if (!existsSync(program)) {
   console.log('host bench: build/wendra is missing; skipped');
   process.exit(0);
-}
-
-function rssKb(pid) {
-  try {
-    return Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))[1]);
-  } catch {
-    return 0;
-  }
-}
-
-// Every process below pid: the web processes run inside a sandbox launcher.
-function descendants(pid) {
-  const out = [];
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      if (ppid === pid) out.push({ pid: Number(entry), name: stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')')) });
-    } catch {
-      // The process ended meanwhile.
-    }
-  }
-  return out.flatMap((c) => [c, ...descendants(c.pid)]);
 }
 
 // Painted once the title bar's text has been drawn: its strip has more than a

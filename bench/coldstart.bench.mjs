@@ -1,0 +1,80 @@
+// Cold start next to the engine's floor: the desktop program and a bare GTK 4 +
+// WebKitGTK window loading a one-line page, started in alternating runs on the same
+// X server. For each: the time from process start to the window being mapped, to the
+// first frame whose top-left 600 x 200 px hold more than 8 colours, and the resident
+// memory of its process tree after start; for the program, also with the 300-page
+// bench document open.
+import { spawn } from 'node:child_process';
+import { existsSync, rmSync, writeFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { generateDocument, median, report } from './harness.mjs';
+import { treeRssMb } from './processes.mjs';
+import { XScreen } from './x-screen.mjs';
+import { Desktop, program, waitFor } from '../tests/host/harness.mjs';
+
+const RUNS = 5;
+const SETTLE_MS = 1500;
+const bare = resolve('build/host/wendra_bare_bench');
+
+if (!existsSync(program) || !existsSync(bare)) {
+  console.log('coldstart bench: build/wendra or the bare program is missing; skipped');
+  process.exit(0);
+}
+
+const desktop = await Desktop.start({ windowManager: false });
+const screen = await XScreen.connect(desktop.display);
+
+/** Starts a program; resolves once its window has painted content, with the times and the process. */
+async function start(binary, args = []) {
+  rmSync(join(desktop.home, 'data'), { recursive: true, force: true });
+  const t0 = performance.now();
+  const child = spawn(binary, args, { env: desktop.env, stdio: 'ignore' });
+  const id = await waitFor(async () => (await desktop.x('xdotool', 'search', '--onlyvisible', '--pid', String(child.pid)).catch(() => '')).trim().split('\n')[0],
+    'the window', 60000);
+  const map = performance.now() - t0;
+  const info = await desktop.x('xwininfo', '-id', id);
+  const at = (name) => Number(new RegExp(`${name}:\\s+(-?\\d+)`).exec(info)[1]);
+  const region = { x: Math.max(0, at('Absolute upper-left X')), y: Math.max(0, at('Absolute upper-left Y')), width: 600, height: 200 };
+  await waitFor(async () => (await screen.colours(region)) > 8, 'the first painted frame', 60000);
+  return { child, map, paint: performance.now() - t0 };
+}
+
+async function stop(child) {
+  child.kill('SIGTERM');
+  await new Promise((r) => child.on('exit', r));
+}
+
+try {
+  const figures = { wendra: { map: [], paint: [], rss: 0 }, bare: { map: [], paint: [], rss: 0 } };
+  for (let i = 0; i < RUNS; i++) {
+    for (const [name, binary] of [['wendra', program], ['bare', bare]]) {
+      const run = await start(binary);
+      figures[name].map.push(run.map);
+      figures[name].paint.push(run.paint);
+      if (i === 0) {
+        await sleep(SETTLE_MS);
+        figures[name].rss = treeRssMb(run.child.pid);
+      }
+      await stop(run.child);
+    }
+  }
+  for (const [name, f] of Object.entries(figures)) {
+    report(`coldstart.${name}.map.median`, median(f.map), 'ms');
+    report(`coldstart.${name}.first-paint.median`, median(f.paint), 'ms');
+    report(`coldstart.${name}.rss.start`, f.rss, 'MB');
+  }
+  report('coldstart.first-paint.ratio', median(figures.wendra.paint) / median(figures.bare.paint), 'x (target under 1.2)');
+  report('coldstart.rss.ratio', figures.wendra.rss / figures.bare.rss, 'x (target under 1.2)');
+
+  const doc = join(desktop.home, 'bench-300p.wendra');
+  writeFileSync(doc, JSON.stringify({ app: 'wendra', version: 1, page: {}, html: generateDocument(42, 6000) }));
+  const run = await start(program, [doc]);
+  await waitFor(async () => (await desktop.x('xdotool', 'search', '--name', 'bench-300p').catch(() => '')).trim(), 'the document open', 60000);
+  await sleep(SETTLE_MS * 2);
+  report('coldstart.wendra.rss.300p', treeRssMb(run.child.pid), 'MB');
+  await stop(run.child);
+} finally {
+  screen.close();
+  await desktop.stop();
+}
