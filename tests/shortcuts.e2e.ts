@@ -76,8 +76,17 @@ const ROWS: [string, Row][] = [
   } }],
 ];
 
+/** File choosers seen; each is settled at once, since the page allows one at a time. */
+let choosers = 0;
+
 test.describe('shortcuts', () => {
   test.beforeAll(async () => {
+    // Listening from the start: the browser learns of the interception a little after
+    // the first listener, and would miss a chooser of a key pressed right after it.
+    page.on('filechooser', (chooser: FileChooser) => {
+      choosers++;
+      void chooser.setFiles([]);
+    });
     await page.evaluate(() => {
       window.print = () => { window.printed = true; };
     });
@@ -100,26 +109,21 @@ test.describe('shortcuts', () => {
         await page.keyboard.press('Control+f');
         await page.locator(row.focus).focus();
       }
-      const seen = { ...noDownloadOrChooser };
-      const onDownload = () => { seen.download = true; };
-      // Settled at once: the page allows one chooser at a time, and the next test would wait on this one.
-      const onChooser = (chooser: FileChooser) => {
-        seen.chooser = true;
-        void chooser.setFiles([]);
-      };
+      let downloads = 0;
+      const choosersBefore = choosers;
+      const onDownload = () => { downloads++; };
+      const seen = () => ({ download: downloads > 0, chooser: choosers > choosersBefore });
       page.on('download', onDownload);
-      page.on('filechooser', onChooser);
       try {
         await page.keyboard.press(row.keys);
         if (row.expects === 'download' || row.expects === 'chooser') {
-          await expect.poll(() => seen[row.expects as 'download' | 'chooser']).toBe(true);
+          await expect.poll(() => seen()[row.expects as 'download' | 'chooser']).toBe(true);
         } else {
           await row.expects(page);
-          expect(seen).toEqual(noDownloadOrChooser);
+          expect(seen()).toEqual(noDownloadOrChooser);
         }
       } finally {
         page.off('download', onDownload);
-        page.off('filechooser', onChooser);
       }
     });
   }
