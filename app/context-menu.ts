@@ -3,6 +3,7 @@
 // the caret from the Menu key or Shift+F10, with the keyboard in it.
 import type { Editor } from '../editor/editor';
 import { caretRect } from '../editor/layout';
+import { caretPointAt } from '../editor/typing';
 import { orientedSize } from '../model/page';
 import { pasteItems } from './clipboard';
 import { focusFirst, showMenuAt, type MenuItem } from './kit/menu';
@@ -61,12 +62,10 @@ function insideSelection(x: number, y: number): boolean {
 }
 
 function placeCaretAt(ed: Editor, x: number, y: number): void {
-  const range = document.caretRangeFromPoint?.(x, y);
-  if (!range || !ed.root.contains(range.startContainer)) return;
+  const at = caretPointAt(x, y);
+  if (!at || !ed.root.contains(at[0])) return;
   ed.focus();
-  const sel = document.getSelection() as Selection;
-  sel.removeAllRanges();
-  sel.addRange(range);
+  document.getSelection()?.collapse(...at);
 }
 
 /** The rows of the menu for the caret as it stands, with the picture under the pointer if any. */

@@ -10,23 +10,21 @@
 // its window's content, laid out afresh by the print engine: nothing of it crosses
 // the sheet's edge, where the engine would add breaks of its own.
 import { isList } from '../model/content';
-import { effectiveHeaderFooter, orientedSize, type PageSetup } from '../model/page';
+import { effectiveHeaderFooter, headerFooterInsets, orientedSize, type PageSetup } from '../model/page';
 
-/** Headers and footers stand this far from the paper's edge at least (as on screen). */
-const HF_MIN_OFFSET = 8;
 /** Layout rounds to fractions of a pixel: this much overshoot still fits. */
 const SLACK = 0.5;
 
 /** The stretch of the flow one sheet shows, from its top to its bottom. */
 export interface Window { start: number; end: number }
 
-/** Measures boxes from the top of the flow. */
-type Measure = (box: { getBoundingClientRect(): DOMRect }) => { top: number; bottom: number };
+/** Measures an element, a range or a box from the top of the flow. */
+type Measure = (box: Element | Range | DOMRect) => { top: number; bottom: number };
 
 function measureFrom(flow: HTMLElement): Measure {
   const origin = flow.getBoundingClientRect().top;
   return (box) => {
-    const r = box.getBoundingClientRect();
+    const r = box instanceof DOMRect ? box : box.getBoundingClientRect();
     return { top: r.top - origin, bottom: r.bottom - origin };
   };
 }
@@ -36,7 +34,7 @@ function breaksInside(unit: Element, measure: Measure): number[] {
   if (unit.tagName === 'TABLE') return [...(unit as HTMLTableElement).rows].map((row) => measure(row).bottom);
   const range = document.createRange();
   range.selectNodeContents(unit);
-  return [...range.getClientRects()].map((r) => measure({ getBoundingClientRect: () => r }).bottom).sort((a, b) => a - b);
+  return [...range.getClientRects()].map((r) => measure(r).bottom).sort((a, b) => a - b);
 }
 
 /** The sheets' windows over a flow laid out at the text's width, each at most `height` tall. */
@@ -105,7 +103,7 @@ function pointAt(block: Element, y: number, measure: Measure): [Node, number] {
           // A character that starts a line may also give an empty box at the end of the line before.
           const boxes = chars.getClientRects();
           const box = boxes[boxes.length - 1];
-          if (!box || measure({ getBoundingClientRect: () => box }).top >= y - SLACK) hi = mid;
+          if (!box || measure(box).top >= y - SLACK) hi = mid;
           else lo = mid + 1;
         }
         if (lo < text.length) return [text, lo];
@@ -175,8 +173,8 @@ export function layOutSheets(area: HTMLElement, page: PageSetup): number {
   area.classList.remove('measuring');
   area.style.width = '';
   const hf = effectiveHeaderFooter(page);
-  const headerTop = Math.max(HF_MIN_OFFSET, page.mt / 2 - HF_MIN_OFFSET);
-  const footerBottom = Math.max(HF_MIN_OFFSET, page.mb / 2 - HF_MIN_OFFSET);
+  // Where the editor's pages show them.
+  const { headerTop, footerBottom } = headerFooterInsets(page);
   const sheets = contents.map((shown, i) => {
     const sheet = document.createElement('div');
     sheet.className = 'sheet';

@@ -2,7 +2,7 @@
 // flow, caret tracking and the resize box of the selected picture. The flow is laid
 // out at zoom 1 and the host element is scaled as a whole. `PageView` owns all of
 // this state; the editor only reads it.
-import { showsPageNumber, type PageSetup } from '../model/page';
+import { headerFooterInsets, showsPageNumber, type PageSetup } from '../model/page';
 import type { Steps } from './context';
 import { columnHeight, geometry } from './geometry';
 import type { Paginator } from './paginate';
@@ -19,8 +19,7 @@ const CARET_TOP_ROOM = 8;
 const CARET_SCROLL_EXTRA = 60;
 /** Where `scrollToEl` puts an element: this far below the canvas's top. */
 const SCROLL_TO_ROOM = 40;
-/** Page headers, footers and numbers sit this far from the page's edge at least, and the offset of one line of them. */
-const HF_MIN_OFFSET = 8;
+/** The offset of one line of page headers, footers and numbers. */
 const HF_LINE = 16;
 
 /** What the page view asks of the editor. */
@@ -211,8 +210,7 @@ export class PageView {
       from = layer.childElementCount;
       for (; from > count; from--) layer.lastElementChild?.remove();
     }
-    const headerTop = Math.max(HF_MIN_OFFSET, p.mt / 2 - HF_MIN_OFFSET);
-    const footerBottom = Math.max(HF_MIN_OFFSET, p.mb / 2 - HF_MIN_OFFSET);
+    const { headerTop, footerBottom } = headerFooterInsets(p);
     const number = showsPageNumber(p) ? p.pageNumbers : 'none';
     const side = `left:${p.ml}px;right:${p.mr}px`;
     const fill = (text: string, k: number) =>

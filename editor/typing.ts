@@ -168,15 +168,19 @@ const PREFIX_RULES: readonly PrefixRule[] = [
   { pattern: /^> $/, apply: (ed, p) => ed.caretIn(retag(p, 'blockquote'), true) },
 ];
 
-/** Moves the caret to the point under the pointer. */
-function placeCaretAt(x: number, y: number): void {
+/** The caret position under a point, asked the way the engine answers. */
+export function caretPointAt(x: number, y: number): [Node, number] | null {
   const doc = document as Document & { caretPositionFromPoint?: (x: number, y: number) => { offsetNode: Node; offset: number } | null };
   const pos = doc.caretPositionFromPoint?.(x, y);
-  const range = pos ? null : document.caretRangeFromPoint?.(x, y);
-  const sel = document.getSelection();
-  if (!sel) return;
-  if (pos) sel.collapse(pos.offsetNode, pos.offset);
-  else if (range) sel.collapse(range.startContainer, range.startOffset);
+  if (pos) return [pos.offsetNode, pos.offset];
+  const range = document.caretRangeFromPoint?.(x, y);
+  return range ? [range.startContainer, range.startOffset] : null;
+}
+
+/** Moves the caret to the point under the pointer. */
+function placeCaretAt(x: number, y: number): void {
+  const at = caretPointAt(x, y);
+  if (at) document.getSelection()?.collapse(...at);
 }
 
 export class Typing {

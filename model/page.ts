@@ -155,6 +155,15 @@ export function showsPageNumber(page: PageSetup): boolean {
   return page.pageNumbers !== 'none' && !(page.header + page.footer).includes('{page}');
 }
 
+/** Headers and footers stand this far from the page's edge at least. */
+const HEADER_FOOTER_MIN_INSET = 8;
+
+/** Where the header's top and the footer's bottom stand from the page's edges, in px: about halfway into the margins. */
+export function headerFooterInsets(page: PageSetup): { headerTop: number; footerBottom: number } {
+  const inset = (margin: number) => Math.max(HEADER_FOOTER_MIN_INSET, margin / 2 - HEADER_FOOTER_MIN_INSET);
+  return { headerTop: inset(page.mt), footerBottom: inset(page.mb) };
+}
+
 /** Whether two page setups are the same in every field. */
 export function samePage(a: PageSetup, b: PageSetup): boolean {
   return (Object.keys(a) as (keyof PageSetup)[]).every((k) => a[k] === b[k]);

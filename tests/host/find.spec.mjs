@@ -18,7 +18,7 @@ const DOC = '<p class="title">Quarterly report</p><h1>Introduction</h1><p>The re
   + '<h2>Findings</h2><p>Another report, and the last report.</p>';
 
 test('Ctrl+F, a word typed, Enter steps through the matches; Ctrl+H replaces them all; screenshots', async () => {
-  await session.execute('window.marks.load(window.wendra.ed, arguments[0]); window.wendra.ed.clearHistory(); return true', DOC);
+  await session.loadMarked(DOC);
   await session.execute('if (document.getElementById("sidebar").hidden) window.wendra.toggleOutline(); return true');
   await keys('ctrl+f');
   await expect.poll(() => session.execute('return document.activeElement.id')).toBe('find-q');

@@ -257,6 +257,16 @@ export class Session {
     return { x: field('Absolute upper-left X'), y: field('Absolute upper-left Y'), width: field('Width'), height: field('Height') };
   }
 
+  /** The document with its selection marked ("[" anchor, "]" focus, "|" caret); needs shareMarkedProgram's helpers. */
+  readMarked() {
+    return this.execute('return window.marks.read(window.wendra.ed)');
+  }
+
+  /** Loads a document written with its selection marked, as a freshly opened one: no history behind it. */
+  loadMarked(html) {
+    return this.execute('window.marks.load(window.wendra.ed, arguments[0]); window.wendra.ed.clearHistory(); return true', html);
+  }
+
   /** Presses keys one after another with the X server's keyboard (xdotool names). */
   async keys(...names) {
     for (const k of names) await this.desktop.x('xdotool', 'key', '--delay', '80', k);

@@ -1,6 +1,6 @@
 // Shortcuts, paste from the system clipboard, the context menu and the looks in the
 // desktop program, used as a person would: real keys and clicks of the X server, and
-// a clipboard filled by another program (xclip) with markup the sanitizer must reduce.
+// a clipboard filled by another program (a small GTK script) with markup the sanitizer must reduce.
 import { test, expect } from '@playwright/test';
 import { spawn } from 'node:child_process';
 import { dirname, join } from 'node:path';
@@ -14,8 +14,11 @@ shareMarkedProgram((d, s) => {
   session = s;
 });
 
-const read = () => session.execute('return window.marks.read(window.wendra.ed)');
-const load = (html) => session.execute('window.marks.load(window.wendra.ed, arguments[0]); window.wendra.ed.clearHistory(); window.wendra.ed.focus(); return true', html);
+const read = () => session.readMarked();
+const load = async (html) => {
+  await session.loadMarked(html);
+  await session.execute('window.wendra.ed.focus(); return true');
+};
 const dir = join(reports, 'keys');
 const here = dirname(fileURLToPath(import.meta.url));
 

@@ -11,8 +11,8 @@ shareMarkedProgram((d, s) => {
   session = s;
 });
 
-const read = () => session.execute('return window.marks.read(window.wendra.ed)');
-const load = (html) => session.execute('window.marks.load(window.wendra.ed, arguments[0]); window.wendra.ed.clearHistory(); return true', html);
+const read = () => session.readMarked();
+const load = (html) => session.loadMarked(html);
 const keys = (...names) => session.keys(...names);
 const focused = () => session.execute('const a = document.activeElement; return a.id === "doc" ? "doc" : a.title || a.textContent');
 

@@ -11,7 +11,7 @@ shareMarkedProgram((d, s) => {
   session = s;
 });
 
-const read = () => session.execute('return window.marks.read(window.wendra.ed)');
+const read = () => session.readMarked();
 
 /** Types a key script on the window: text as typed, "{Return}" or "{ctrl+b}" as one key press. */
 async function send(script) {
@@ -44,7 +44,7 @@ const cases = [
 
 for (const [name, before, keys, after] of cases) {
   test(name, async () => {
-    await session.execute('window.marks.load(window.wendra.ed, arguments[0]); window.wendra.ed.clearHistory();', before);
+    await session.loadMarked(before);
     await send(keys);
     // Key events reach the page a little after xdotool returns.
     await expect.poll(read, { timeout: 10_000 }).toBe(after);
