@@ -12,7 +12,9 @@ import { pasteFromClipboard } from './clipboard';
 import { bindContextMenu, menuFromKey } from './context-menu';
 import { bindKeys, selectAll } from './keys';
 import { Looks } from './looks';
+import { Studio } from './studio';
 import type { Look } from '../appearance/looks';
+import type { WallpaperEngine } from '../appearance/wallpaper';
 import { isolateFromLook } from '../appearance/variables';
 import type { Control, TabDef } from './kit/controls';
 import { toast } from './kit/toast';
@@ -56,6 +58,8 @@ export class App {
   readonly started: Promise<void>;
   readonly painter: FormatPainter;
   readonly looks: Looks;
+  /** The appearance panel. */
+  readonly studio: Studio;
   /** The host window, once known; null in browser mode. */
   private hostWindow: HostWindow | null = null;
 
@@ -71,6 +75,7 @@ export class App {
     };
     // Before anything is drawn, so that the first paint has the stored look's colours.
     this.looks = new Looks(this);
+    this.studio = new Studio(this);
     this.ed = new Editor(this.el.canvas, defaultPageSetup());
     isolateFromLook(this.ed.root);
     this.status = new StatusBar(this, this.el.status);
@@ -185,15 +190,19 @@ export class App {
 
   // The look
 
+  get look(): Look { return this.looks.look; }
   setLook(look: Look): void { this.looks.set(look); }
-  setDark(dark: boolean): void { this.looks.setDark(dark); }
+  setDark(dark: boolean): void {
+    this.looks.setDark(dark);
+    this.studio.refresh();
+  }
   isDark(): boolean { return this.looks.dark; }
   onStudio(open: boolean): void { this.looks.onStudio(open); }
-  studioOpen(): boolean { return false; }
-
-  // Commands whose part of the program is still to come say so rather than pretend.
-
-  toggleStudio(): void { notYet('The themes panel'); }
+  applyLookImage(): void { this.looks.applyImage(); }
+  get wallpaper(): WallpaperEngine { return this.looks.wallpaper; }
+  studioOpen(): boolean { return this.studio.isOpen; }
+  toggleStudio(): void { this.studio.toggle(); }
+  showStudio(): void { this.studio.show(); }
 
   // Find, the navigation pane and the status bar
 
@@ -263,8 +272,4 @@ export class App {
       e.preventDefault();
     }, { passive: false });
   }
-}
-
-function notYet(what: string): void {
-  toast(`${what} is not available yet.`);
 }

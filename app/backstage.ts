@@ -25,7 +25,7 @@ export interface BackstageShell {
   openPath(path: string, alreadyAsked: boolean): Promise<void>;
   isDark(): boolean;
   setDark(dark: boolean): void;
-  toggleStudio(): void;
+  showStudio(): void;
   shortcutsDialog(): void;
   aboutDialog(): void;
 }
@@ -173,7 +173,7 @@ export function bsOptions(app: BackstageShell, area: HTMLElement): void {
   area.replaceChildren(heading('Options'),
     bsCard('palette', 'Appearance', 'Themes, colors, gradients, textures and animated backgrounds.', () => {
       closeBackstage(app);
-      app.toggleStudio();
+      app.showStudio();
     }),
     bsCard(dark ? 'sun' : 'moon', dark ? 'Switch to the light theme' : 'Switch to the dark theme', 'Change the color scheme of Wendra.', () => {
       app.setDark(!dark);

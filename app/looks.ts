@@ -1,31 +1,36 @@
 // The look in force: made current and stored, and switched between light and dark.
 // The look of the mode left is kept for the rest of the run, so that switching back
 // restores it exactly.
-import { mixColor } from '../appearance/colors';
-import { cloneLook, deriveColors, isDarkLook, presetLook, type Look } from '../appearance/looks';
-import { loadLook, storeLook } from '../appearance/store';
+import { barGradientEnd, cloneLook, isDarkLook, presetLook, recolor, type Look } from '../appearance/looks';
+import { loadLook, loadLookImage, storeLook } from '../appearance/store';
 import { applyLookToPage, carryLook, LOOK_CARRIERS } from '../appearance/variables';
+import { WallpaperEngine } from '../appearance/wallpaper';
 
 /** A burst of changes (a slider dragged) is stored once, this long after the last. */
 const STORE_DELAY_MS = 250;
-/** How strongly a look derived for the other mode tints its greys with the accent. */
-const DERIVED_TINT = 0.09;
 
 export interface LookShell {
   readonly ed: { focus(): void };
   scheduleUi(): void;
+  /** Whether the File view covers the window, and with it the wallpaper. */
+  backstageOpen(): boolean;
 }
 
 type Mode = 'light' | 'dark';
 
 export class Looks {
   look: Look;
+  readonly wallpaper: WallpaperEngine;
   private readonly otherMode = new Map<Mode, Look>();
   private storeTimer = 0;
+  /** The stored wallpaper picture, read once: it may run to megabytes, and a slider drag sets many looks. */
+  private picture: string | null | undefined;
 
   constructor(private readonly app: LookShell) {
     this.look = loadLook();
     applyLookToPage(this.look);
+    this.wallpaper = new WallpaperEngine(() => app.backstageOpen());
+    this.applyWallpaper();
     // Menus, dialogs and notices come and go at the top of the page: each takes the look in force.
     new MutationObserver((records) => {
       for (const record of records) {
@@ -38,9 +43,22 @@ export class Looks {
   set(look: Look): void {
     this.look = look;
     applyLookToPage(look);
+    this.applyWallpaper();
     this.app.scheduleUi();
     clearTimeout(this.storeTimer);
     this.storeTimer = window.setTimeout(() => storeLook(this.look), STORE_DELAY_MS);
+  }
+
+  /** The stored picture changed: the wallpaper shows the new one. */
+  applyImage(): void {
+    this.picture = undefined;
+    this.applyWallpaper();
+  }
+
+  private applyWallpaper(): void {
+    const look = this.look;
+    if (look.wall.mode === 'image' && this.picture === undefined) this.picture = loadLookImage();
+    this.wallpaper.apply(look, look.wall.mode === 'image' ? this.picture ?? null : null);
   }
 
   get dark(): boolean { return isDarkLook(this.look); }
@@ -67,8 +85,7 @@ function derivedFor(current: Look, dark: boolean): Look {
   const look = cloneLook(current);
   look.id = 'custom';
   look.name = 'Custom';
-  look.c = deriveColors(current.c.accent, dark, DERIVED_TINT);
-  if (!current.barGrad.on) look.barGrad.to = mixColor(look.c.bar, '#000000', 0.25);
-  look.ribbonGrad.to = mixColor(look.c.ribbon, current.c.accent, 0.12);
+  recolor(look, current.c.accent, dark);
+  if (!current.barGrad.on) look.barGrad.to = barGradientEnd(look);
   return look;
 }

@@ -390,6 +390,20 @@ export function isDarkLook(look: Look): boolean {
 }
 
 /** Whether anything is drawn behind the interface: a wallpaper, a texture or an animation. */
+/** How strongly colours built around an accent tint their greys with it. */
+const ACCENT_TINT = 0.09;
+
+/** Gives a look the colour set built around `accent` for a light or dark interface, the ribbon gradient following. */
+export function recolor(look: Look, accent: string, dark: boolean): void {
+  look.c = deriveColors(accent, dark, ACCENT_TINT);
+  look.ribbonGrad.to = mixColor(look.c.ribbon, accent, 0.12);
+}
+
+/** The end of a bar gradient that darkens the bar colour. */
+export function barGradientEnd(look: Look): string {
+  return mixColor(look.c.bar, '#000000', 0.25);
+}
+
 export function hasBackground(look: Look): boolean {
   return look.wall.mode !== 'none' || look.texture.id !== 'none' || look.anim.id !== 'none';
 }

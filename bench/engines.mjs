@@ -6,6 +6,7 @@ import { existsSync } from 'node:fs';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { Desktop } from '../tests/host/harness.mjs';
 import { openPage } from './harness.mjs';
+import { treeCpuSeconds } from './processes.mjs';
 
 export const ENGINES = ['chromium', 'webkitgtk'];
 
@@ -16,9 +17,16 @@ const KEYSYMS = { Enter: 'Return', Backspace: 'BackSpace' };
 export const STEP_LIMIT_MS = 60_000;
 
 async function openChromium(build) {
-  const { page, close } = await openPage(build.dist);
+  const { page, browser, close } = await openPage(build.dist);
   return {
     name: 'chromium',
+    // Every process of the browser: the page's renderer, the compositor's and the browser's own.
+    async cpuSeconds() {
+      const cdp = await browser.newBrowserCDPSession();
+      const { processInfo } = await cdp.send('SystemInfo.getProcessInfo');
+      await cdp.detach();
+      return processInfo.reduce((sum, p) => sum + p.cpuTime, 0);
+    },
     // As an expression rather than a function, so that arguments of several
     // megabytes go in one piece and the function stays a plain page function.
     evaluate: (fn, ...args) => page.evaluate(`(${fn})(...${JSON.stringify(args)})`),
@@ -56,6 +64,8 @@ async function openWebKitGtk(build) {
     await desktop.x('xdotool', 'windowactivate', '--sync', await session.window());
     return {
       name: 'webkitgtk',
+      // The program and its web processes, all started by the WebDriver.
+      cpuSeconds: async () => treeCpuSeconds(desktop.driver.pid),
       evaluate: (fn, ...args) => session.evaluate(`return (${fn})(...args);`, ...args),
       press: (key) => desktop.x('xdotool', 'key', KEYSYMS[key] ?? key),
       repeatKey: (key, count, gapMs) => desktop.x('xdotool', 'key', '--repeat', String(count), '--delay', String(gapMs), KEYSYMS[key] ?? key),
@@ -115,6 +125,7 @@ export async function withEngine(name, build, use) {
       name,
       evaluate: (fn, ...args) => limited(engine.evaluate(fn, ...args), fn.name),
       press: (key) => limited(engine.press(key), `the key ${key}`),
+      cpuSeconds: () => engine.cpuSeconds(),
       click: (x, y) => limited(engine.click(x, y), 'a click'),
       repeatKey: (key, count, gapMs) => limited(engine.repeatKey(key, count, gapMs), `the key ${key}`, STEP_LIMIT_MS + 2 * count * gapMs),
       // Typing takes its own time at its pace, and a page that falls behind as long again.

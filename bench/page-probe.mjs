@@ -567,3 +567,65 @@ export async function lookTimes(runs) {
   }
   return { style, frame, floor };
 }
+
+/**
+ * Runs an animated scene over a gradient at a quality, without pausing when the window
+ * is not focused, and gets ready for sceneFrames: each drawn frame's main-thread time
+ * is recorded from then on. With `scene` "none" the gradient stays only when `wallpaper` is set.
+ */
+export async function runScene(scene, quality, wallpaper = scene !== 'none') {
+  const app = window.wendra;
+  const look = JSON.parse(JSON.stringify(app.looks.look));
+  Object.assign(look.wall, { mode: wallpaper ? 'gradient' : 'none', a: '#14052b', b: '#3a0a4f' });
+  Object.assign(look.anim, { id: scene, quality, pauseUnfocused: false, speed: 100, amount: 100 });
+  Object.assign(look, { id: 'custom', sheetAlpha: 70, uiAlpha: 80 });
+  app.setLook(look);
+  const engine = app.wallpaper;
+  const probe = window.benchProbe;
+  probe.frames = [];
+  const draw = engine.draw;
+  if (draw) {
+    engine.draw = (ctx, t, dt) => {
+      const t0 = performance.now();
+      draw(ctx, t, dt);
+      probe.frames.push(performance.now() - t0);
+    };
+  }
+  await new Promise((done) => setTimeout(done, 500));
+  probe.frames = [];
+  return { running: engine.running, width: engine.cv.width, height: engine.cv.height };
+}
+
+/** The main-thread times of the frames drawn since runScene or the last call, and starts afresh. */
+export function sceneFrames() {
+  const probe = window.benchProbe;
+  const frames = probe.frames;
+  probe.frames = [];
+  return frames;
+}
+
+/**
+ * The engine's floor for any animation: a 20-pixel square in a corner changing colour
+ * `fps` times a second, with the wallpaper gone; stopped by the next call with 0.
+ */
+export function runFloor(fps) {
+  const probe = window.benchProbe;
+  cancelAnimationFrame(probe.floorFrame ?? 0);
+  probe.floorSquare?.remove();
+  if (!fps) return;
+  const square = document.createElement('div');
+  square.style.cssText = 'position: fixed; left: 0; bottom: 0; width: 20px; height: 20px; z-index: 5';
+  document.body.append(square);
+  probe.floorSquare = square;
+  probe.frames = [];
+  let last = 0;
+  const tick = (now) => {
+    probe.floorFrame = requestAnimationFrame(tick);
+    if (now - last < 1000 / fps - 2) return;
+    last = now;
+    const t0 = performance.now();
+    square.style.background = probe.frames.length % 2 ? '#d04020' : '#2040d0';
+    probe.frames.push(performance.now() - t0);
+  };
+  probe.floorFrame = requestAnimationFrame(tick);
+}

@@ -31,3 +31,19 @@ export function descendants(pid) {
 export function treeRssMb(pid) {
   return [pid, ...descendants(pid).map((c) => c.pid)].reduce((sum, p) => sum + rssKb(p), 0) / 1024;
 }
+
+/** Processor time, user and system, that a process and all it started have used, in seconds. */
+export function treeCpuSeconds(pid) {
+  let ticks = 0;
+  for (const p of [pid, ...descendants(pid).map((c) => c.pid)]) {
+    try {
+      const stat = readFileSync(`/proc/${p}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      // utime and stime, fields 14 and 15 of the line, in clock ticks of 1/100 s.
+      ticks += Number(fields[11]) + Number(fields[12]);
+    } catch {
+      // The process ended meanwhile.
+    }
+  }
+  return ticks / 100;
+}

@@ -168,6 +168,15 @@ test.describe('options', () => {
     await expect(dialog(page)).toContainText('Wendra');
   });
 
+  test('the Appearance card closes the view and shows the appearance panel, also when it is open already', async ({ page }) => {
+    for (let i = 0; i < 2; i++) {
+      await openView(page, 'Options');
+      await view(page).locator('.bs-card', { hasText: 'Appearance' }).click();
+      await expect(view(page)).toBeHidden();
+      await expect(page.locator('#studio')).toBeVisible();
+    }
+  });
+
   test('screenshots of every page in a light and a dark look', async ({ page }) => {
     await page.evaluate(() => localStorage.setItem('wendra.recent', JSON.stringify([{ path: '/home/ann/Documents/Quarterly report.docx', name: 'Quarterly report.docx', time: 1 }])));
     for (const dark of [false, true]) {

@@ -160,3 +160,21 @@ export async function transfer(page: Page, kind: 'paste' | 'drop', what: Transfe
     window.wendra.ed.root.dispatchEvent(event);
   }, { kind, what, at });
 }
+
+/**
+ * Opens the page with these values in its storage before the program starts (on the
+ * first load only, so a reload sees what the page stored); answers the page's errors.
+ */
+export async function startWithStorage(page: Page, stored: Record<string, string> = {}): Promise<string[]> {
+  await page.addInitScript((values) => {
+    if (sessionStorage.getItem('seeded')) return;
+    sessionStorage.setItem('seeded', '1');
+    localStorage.clear();
+    for (const [k, v] of Object.entries(values)) localStorage.setItem(k, v);
+  }, stored);
+  const errors: string[] = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto('/');
+  await expect(page.locator('#doc')).toBeFocused();
+  return errors;
+}

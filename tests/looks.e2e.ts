@@ -1,21 +1,7 @@
 // The look in force: what start-up takes from storage, the Dark Mode switch there and
 // back, and the stored look after a change. Screenshots of a light and a dark window.
 import { expect, test, type Page } from '@playwright/test';
-
-/** A fresh page whose storage holds these values before the program starts. */
-async function startWith(page: Page, stored: Record<string, string>) {
-  await page.addInitScript((values) => {
-    if (sessionStorage.getItem('seeded')) return;
-    sessionStorage.setItem('seeded', '1');
-    localStorage.clear();
-    for (const [k, v] of Object.entries(values)) localStorage.setItem(k, v);
-  }, stored);
-  const errors: string[] = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto('/');
-  await expect(page.locator('#doc')).toBeFocused();
-  return errors;
-}
+import { startWithStorage } from './editor-page';
 
 const current = (page: Page) => page.evaluate(() => ({
   ...window.wendra.looks.look,
@@ -31,7 +17,7 @@ test.describe('start-up', () => {
     ['a stored preset with damaged fields is repaired from its preset', { 'wendra.look': '{"id": "ocean", "c": {"accent": "red"}, "fontSize": 20}' }, 'ocean', 'light'],
   ] as const) {
     test(name, async ({ page }) => {
-      const errors = await startWith(page, stored);
+      const errors = await startWithStorage(page, stored);
       const look = await current(page);
       expect([look.id, look.theme, errors]).toEqual([id, theme, []]);
       if (id === 'ocean') expect([look.c.accent, look.fontSize, look.accent]).toEqual(['#0a84c6', 14, '#0a84c6']);
@@ -40,7 +26,7 @@ test.describe('start-up', () => {
 });
 
 test('Dark Mode and back restores exactly the light look used before, customisations and all, and stores each', async ({ page }) => {
-  await startWith(page, {});
+  await startWithStorage(page, {});
   await page.evaluate(() => {
     const look = JSON.parse(JSON.stringify(window.wendra.looks.look));
     look.id = 'custom';
@@ -67,7 +53,7 @@ test('Dark Mode and back restores exactly the light look used before, customisat
 });
 
 test('the built-in looks switch to their twin presets', async ({ page }) => {
-  await startWith(page, {});
+  await startWithStorage(page, {});
   await page.evaluate(() => window.wendra.setDark(true));
   expect((await current(page)).id).toBe('dark');
   await page.evaluate(() => window.wendra.setDark(true));

@@ -426,20 +426,18 @@ test.describe('focus mode', () => {
   });
 });
 
-test.describe('controls of parts still to come say so and change nothing', () => {
-  const CASES: [tab: string, title: string, message: string][] = [
-    ['View', 'Themes, colors and animated backgrounds', 'The themes panel is not available yet.'],
-  ];
-  for (const [tab, title, message] of CASES) {
-    test(title, async () => {
-      await showTab(tab);
-      await loadDoc(page, '<p>a|b</p>');
-      await control(title).click();
-      await expect(page.locator('#toast.show')).toHaveText(message);
-      expect(await readDoc(page)).toBe('<p>a|b</p>');
-      expect(await page.evaluate(() => window.wendra.ed.canUndo())).toBe(false);
-    });
-  }
+test('Themes opens and closes the appearance panel, pressed while it shows, and leaves the document alone', async () => {
+  await showTab('View');
+  await loadDoc(page, '<p>a|b</p>');
+  const themes = control('Themes, colors and animated backgrounds');
+  await themes.click();
+  await expect(page.locator('#studio')).toBeVisible();
+  await expect(themes).toHaveAttribute('aria-pressed', 'true');
+  await themes.click();
+  await expect(page.locator('#studio')).toBeHidden();
+  await expect(themes).toHaveAttribute('aria-pressed', 'false');
+  expect(await readDoc(page)).toBe('<p>a|b</p>');
+  expect(await page.evaluate(() => window.wendra.ed.canUndo())).toBe(false);
 });
 
 test('spell check switches the document flag, keeps it, and leaves the history alone', async () => {
