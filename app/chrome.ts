@@ -19,6 +19,7 @@ export interface ChromeShell {
   openPath(path: string, alreadyAsked: boolean): Promise<void>;
   checkRecovery(): Promise<boolean>;
   stopAutosave(): void;
+  readonly looks: { storeNow(): void };
 }
 
 interface QatButton {
@@ -88,6 +89,7 @@ export async function initWindow(app: ChromeShell): Promise<void> {
     event.preventDefault();
     if (!(await app.confirmDiscard())) return;
     app.stopAutosave();
+    app.looks.storeNow();
     await app.host.dataDelete(RECOVERY_RECORD);
     await win.destroy();
   });

@@ -46,7 +46,18 @@ export class Looks {
     this.applyWallpaper();
     this.app.scheduleUi();
     clearTimeout(this.storeTimer);
-    this.storeTimer = window.setTimeout(() => storeLook(this.look), STORE_DELAY_MS);
+    this.storeTimer = window.setTimeout(() => {
+      this.storeTimer = 0;
+      storeLook(this.look);
+    }, STORE_DELAY_MS);
+  }
+
+  /** Stores at once a look still waiting to be stored: the window is closing. */
+  storeNow(): void {
+    if (!this.storeTimer) return;
+    clearTimeout(this.storeTimer);
+    this.storeTimer = 0;
+    storeLook(this.look);
   }
 
   /** The stored picture changed: the wallpaper shows the new one. */

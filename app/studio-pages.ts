@@ -7,6 +7,7 @@ import {
 import { ANIMATIONS } from '../appearance/scenes';
 import { loadSavedLooks, storeSavedLooks } from '../appearance/store';
 import { textureImage, TEXTURES } from '../appearance/textures';
+import { QUALITY_LEVELS } from '../appearance/wallpaper';
 import { makeElement, type Child } from './kit/element';
 import {
   animationPreview, card, color, direction, gradControls, linearGradient, note, row, section, seeThrough, seg, slider, toggle_,
@@ -60,9 +61,7 @@ const DARKNESS: readonly SegOption<'light' | 'dark'>[] = [{ id: 'light', label: 
 const WALL_MODES: readonly SegOption<WallMode>[] = [
   { id: 'none', label: 'None' }, { id: 'gradient', label: 'Gradient' }, { id: 'image', label: 'Picture' },
 ];
-const QUALITIES: readonly SegOption<AnimQuality>[] = [
-  { id: 'eco', label: 'Saver' }, { id: 'balanced', label: 'Balanced' }, { id: 'smooth', label: 'Smooth' },
-];
+const QUALITIES: readonly SegOption<AnimQuality>[] = QUALITY_LEVELS.map(({ id, label }) => ({ id, label }));
 /** The preset groups in the order their looks are listed. */
 const PRESET_GROUPS = [...new Set(PRESETS.map((p) => p.group))];
 

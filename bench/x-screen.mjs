@@ -2,6 +2,7 @@
 // a screenshot tool started a few times a second would take one of the machine's
 // two cores away from the program being timed.
 import { createConnection } from 'node:net';
+import { crc32, deflateSync } from 'node:zlib';
 
 const GET_IMAGE = 73;
 const Z_PIXMAP = 2;
@@ -75,6 +76,38 @@ export class XScreen {
     const seen = new Set();
     for (let i = 0; i < data.length; i += 4) seen.add(data.readUInt32LE(i) & 0xffffff);
     return seen.size;
+  }
+
+  /** A rectangle of the screen as a PNG file's bytes. */
+  async png(rect) {
+    const data = await this.pixels(rect);
+    const rows = Buffer.alloc((rect.width * 3 + 1) * rect.height);
+    for (let y = 0, o = 0; y < rect.height; y++) {
+      rows[o++] = 0;
+      for (let x = 0; x < rect.width; x++) {
+        const i = (y * rect.width + x) * 4;
+        rows[o++] = data[i + 2];
+        rows[o++] = data[i + 1];
+        rows[o++] = data[i];
+      }
+    }
+    const chunk = (type, body) => {
+      const head = Buffer.alloc(8);
+      head.writeUInt32BE(body.length, 0);
+      head.write(type, 4, 'latin1');
+      const crc = Buffer.alloc(4);
+      crc.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), body])), 0);
+      return Buffer.concat([head, body, crc]);
+    };
+    const header = Buffer.alloc(13);
+    header.writeUInt32BE(rect.width, 0);
+    header.writeUInt32BE(rect.height, 4);
+    // Eight bits a channel, true colour, no interlace.
+    header.set([8, 2, 0, 0, 0], 8);
+    return Buffer.concat([
+      Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+      chunk('IHDR', header), chunk('IDAT', deflateSync(rows)), chunk('IEND', Buffer.alloc(0)),
+    ]);
   }
 
   close() {

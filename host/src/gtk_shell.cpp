@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "gobject_ptr.h"
+#include "graphics.h"
 #include "shell.h"
 
 namespace wendra {
@@ -478,6 +479,10 @@ Result<Unit> GtkShell::open(const AppContext& context, ShellDelegate& delegate) 
   // The ribbon's Paste reads the clipboard from script.
   webkit_settings_set_javascript_can_access_clipboard(settings_.get(), TRUE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings_.get(), FALSE);
+  // Without a graphics device, drawing the window without compositing is faster.
+  if (!hasRenderNode()) {
+    webkit_settings_set_hardware_acceleration_policy(settings_.get(), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
 
   GCharPtr dataDir(g_build_filename(g_get_user_data_dir(), appDir.c_str(), "webview", nullptr));
   GCharPtr cacheDir(g_build_filename(g_get_user_cache_dir(), appDir.c_str(), nullptr));

@@ -51,12 +51,18 @@ const centre = (selector) => waitFor(() => session.execute(`const e = document.q
   const r = e.getBoundingClientRect();
   return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) }`, selector), selector);
 
-/** Everything in the web view's local storage files, read as the UTF-16 their values are kept in, at either byte alignment. */
+/** Everything in the web view's local storage files (its write-ahead log too), read as the UTF-16 their values are kept in, at either byte alignment. */
 function storedText() {
   const folder = join(desktop.env.XDG_DATA_HOME, 'org.wendra.Wendra');
-  const files = readdirSync(folder, { recursive: true }).filter((f) => String(f).endsWith('localstorage.sqlite3'));
+  const files = readdirSync(folder, { recursive: true }).filter((f) => String(f).includes('localstorage.sqlite3'));
   return files.map((f) => {
-    const bytes = readFileSync(join(folder, String(f)));
+    let bytes;
+    try {
+      bytes = readFileSync(join(folder, String(f)));
+    } catch {
+      // The web view's storage process, ending after the program, took its log away meanwhile.
+      return '';
+    }
     return bytes.toString('utf16le') + bytes.subarray(1).toString('utf16le');
   }).join('');
 }
@@ -120,7 +126,6 @@ test('a theme saved in the panel is in the program\'s storage and in force, anim
   // The look is stored a moment after the last change.
   await sleep(1500);
   expect(await first.close()).toBe(0);
-  expect(storedText().includes('Night garden')).toBe(true);
 
   const second = await runPlain();
   const bar = await second.pixel(1000, 16);
@@ -132,6 +137,8 @@ test('a theme saved in the panel is in the program\'s storage and in force, anim
   await sleep(500);
   expect((await second.region(area)).equals(before)).toBe(false);
   expect(await second.close()).toBe(0);
+  // The saved theme is in the program's storage under its name.
+  expect(storedText().includes('Night garden')).toBe(true);
 });
 
 test('a picked theme previews at once, Undo takes it back, Reset brings back the default look, Escape closes', async () => {

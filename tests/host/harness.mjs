@@ -11,6 +11,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 import ts from 'typescript';
+import { XScreen } from '../../bench/x-screen.mjs';
 
 const run = promisify(execFile);
 const root = fileURLToPath(new URL('../..', import.meta.url));
@@ -227,10 +228,15 @@ export class Session {
     return this.wd('GET', `/session/${this.id}/title`);
   }
 
+  /** The window as the X server shows it, as a PNG file. */
   async screenshot(file) {
     mkdirSync(dirname(file), { recursive: true });
-    const data = await this.wd('GET', `/session/${this.id}/screenshot`);
-    writeFileSync(file, Buffer.from(data, 'base64'));
+    const screen = await XScreen.connect(this.desktop.display);
+    try {
+      writeFileSync(file, await screen.png(await this.geometry()));
+    } finally {
+      screen.close();
+    }
   }
 
   // The program's top-level X window, once mapped: the largest of its class, since a
