@@ -28,9 +28,13 @@ const CLASSIC_BAR = [0x2b, 0x5f, 0xb4];
 const look = () => session.execute('const l = window.wendra.looks.look; return { id: l.id, name: l.name, anim: l.anim.id, accent: l.c.accent }');
 const wallpaper = () => session.execute('const w = window.wendra.wallpaper; return { running: w.running, t: w.t, shown: !w.root.hidden }');
 const card = (name) => `#studio .theme-card[title="${name}"]`;
-const footButton = (label) => session.execute(
-  `const b = [...document.querySelectorAll('#studio .st-foot button')].find((e) => e.textContent === arguments[0]);
-   b.setAttribute('data-probe', arguments[0]); return true`, label).then(() => `#studio [data-probe="${label}"]`);
+/** A selector for the first element of `selector` whose text starts with `text`, once there is one. */
+const withText = async (selector, text) => {
+  await waitFor(() => session.execute(`const e = [...document.querySelectorAll(arguments[0])].find((x) => x.textContent.startsWith(arguments[1]));
+    e?.setAttribute('data-probe', arguments[1]); return !!e`, selector, text), `${selector} ${text}`);
+  return `[data-probe="${text}"]`;
+};
+const footButton = (label) => withText('#studio .st-foot button', label);
 const panelShown = () => session.execute('return !!document.querySelector("#studio:not([hidden])")');
 
 async function start() {
@@ -141,7 +145,7 @@ test('a theme saved in the panel is in the program\'s storage and in force, anim
   expect(storedText().includes('Night garden')).toBe(true);
 });
 
-test('a picked theme previews at once, Undo takes it back, Reset brings back the default look, Escape closes', async () => {
+test('a picked theme previews at once, Undo takes it back, Reset brings back the default look, Escape closes; the File view\'s Appearance card opens it', async () => {
   await start();
   await openPanel();
   const classic = await look();
@@ -160,6 +164,13 @@ test('a picked theme previews at once, Undo takes it back, Reset brings back the
   await session.keys('Escape');
   await expect.poll(panelShown).toBe(false);
   expect(await session.execute('return document.activeElement === window.wendra.ed.root')).toBe(true);
+
+  // The File view's Appearance card leads to the same panel.
+  await session.click('#tabs .tab.file');
+  await session.click(await withText('#backstage .bs-nav button', 'Options'));
+  await session.click(await withText('#backstage .bs-card', 'Appearance'));
+  await expect.poll(panelShown).toBe(true);
+  expect(await session.execute('return window.wendra.backstageOpen()')).toBe(false);
 });
 
 test('the animation stops while another program has the focus or the window is minimized', async () => {
