@@ -46,13 +46,10 @@ export class Looks {
     this.applyWallpaper();
     this.app.scheduleUi();
     clearTimeout(this.storeTimer);
-    this.storeTimer = window.setTimeout(() => {
-      this.storeTimer = 0;
-      storeLook(this.look);
-    }, STORE_DELAY_MS);
+    this.storeTimer = window.setTimeout(() => this.storeNow(), STORE_DELAY_MS);
   }
 
-  /** Stores at once a look still waiting to be stored: the window is closing. */
+  /** Stores the look if it is still waiting to be stored: at the end of a burst, or as the window closes. */
   storeNow(): void {
     if (!this.storeTimer) return;
     clearTimeout(this.storeTimer);

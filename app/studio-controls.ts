@@ -1,8 +1,8 @@
 // The controls the appearance panel's pages are built from. Each one shows a value of
 // the look in force and changes it through the panel's `edit`, so that every change
 // is applied at once and joins the panel's undo history.
-import { isColor } from '../appearance/colors';
-import { hasBackground, type Look } from '../appearance/looks';
+import { isColor, linearGradient } from '../appearance/colors';
+import { hasBackground, isDarkLook, type Look } from '../appearance/looks';
 import { drawAnimationPreview } from '../appearance/scenes';
 import { iconSvg } from './icons';
 import { makeElement, type Child } from './kit/element';
@@ -25,9 +25,6 @@ export interface SegOption<T extends string> {
 }
 
 export type GradientField = 'barGrad' | 'ribbonGrad';
-
-/** A CSS linear gradient, as the cards and the gradient buttons show it. */
-export const linearGradient = (angle: number, from: string, to: string): string => `linear-gradient(${angle}deg, ${from}, ${to})`;
 
 export function section(title: string, ...controls: (Child | Child[])[]): HTMLElement {
   return makeElement('section', { class: 'st-sec' }, makeElement('h3', null, title), ...controls);
@@ -108,10 +105,28 @@ export function seeThrough(st: LookEditor): HTMLElement | null {
     note('Lower values show more background. Pages always stay white, so your text stays readable.'));
 }
 
-/** A still frame of an animation in the colours of `look`. */
+/** Still frames already drawn, by animation, size and the colours they were drawn in. */
+const previews = new Map<string, HTMLCanvasElement>();
+/** Enough for every animation in both preview sizes under a few looks. */
+const PREVIEWS_MAX = 64;
+
+/**
+ * A still frame of an animation in the colours of `look`. Each is drawn once and copied
+ * afterwards: drawing prepares the whole scene, and the panel shows twenty of them again
+ * at every change that re-renders it.
+ */
 export function animationPreview(id: string, look: Look, width: number, height: number): HTMLCanvasElement {
+  const { c, wall } = look;
+  const key = [id, width, height, c.accent, c.bar, wall.mode, wall.a, wall.b, isDarkLook(look)].join('|');
+  let still = previews.get(key);
+  if (!still) {
+    still = makeElement('canvas', { width, height });
+    drawAnimationPreview(still, id, look);
+    if (previews.size >= PREVIEWS_MAX) previews.clear();
+    previews.set(key, still);
+  }
   const canvas = makeElement('canvas', { width, height });
-  drawAnimationPreview(canvas, id, look);
+  canvas.getContext('2d')?.drawImage(still, 0, 0);
   return canvas;
 }
 

@@ -1,6 +1,6 @@
 // The pages of the appearance panel, in tab order, and the fixed choices they offer.
 // Each page is built afresh from the look in force whenever the panel renders.
-import { hslToHex, readableOn } from '../appearance/colors';
+import { hslToHex, linearGradient, readableOn } from '../appearance/colors';
 import {
   ensureSeeThrough, isDarkLook, PRESETS, UI_FONTS, type AnimQuality, type ColorSet, type Look, type WallMode,
 } from '../appearance/looks';
@@ -10,7 +10,7 @@ import { textureImage, TEXTURES } from '../appearance/textures';
 import { QUALITY_LEVELS } from '../appearance/wallpaper';
 import { makeElement, type Child } from './kit/element';
 import {
-  animationPreview, card, color, direction, gradControls, linearGradient, note, row, section, seeThrough, seg, slider, toggle_,
+  animationPreview, card, color, direction, gradControls, note, row, section, seeThrough, seg, slider, toggle_,
   type GradientField, type LookEditor, type SegOption,
 } from './studio-controls';
 

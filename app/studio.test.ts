@@ -421,6 +421,17 @@ describe('motion and style', () => {
     expect([shell.look.anim.id, sectionTitles(st)]).toEqual(['none', ['Animated background', 'Interface']]);
   });
 
+  it('shows the same still of each animation when the page renders again, and another in other colours', () => {
+    const stills = (st: Studio) => [...st.body.querySelectorAll<HTMLCanvasElement>('.anim-grid canvas')].map((cv) => cv.toDataURL());
+    const st = open('animation', presetLook('northern'));
+    const first = stills(st);
+    st.render();
+    expect(stills(st)).toEqual(first);
+    shell.setLook({ ...shell.look, c: { ...shell.look.c, accent: '#d6336c' } });
+    st.render();
+    expect(stills(st).filter((still, i) => still !== first[i]).length).toBeGreaterThan(0);
+  });
+
   it.each([
     ['Text size', 13, (look: Look) => look.fontSize],
     ['Rounded corners', 9, (look: Look) => look.radius],

@@ -80,3 +80,8 @@ export function hslToHex(h: number, s: number, l: number): string {
   };
   return toHex([channel(0), channel(8), channel(4)]);
 }
+
+/** A CSS linear gradient at `angle` degrees from one colour to another. */
+export function linearGradient(angle: number, from: string, to: string): string {
+  return `linear-gradient(${angle}deg, ${from}, ${to})`;
+}

@@ -389,7 +389,6 @@ export function isDarkLook(look: Look): boolean {
   return luminance(look.c.panel) < 0.3;
 }
 
-/** Whether anything is drawn behind the interface: a wallpaper, a texture or an animation. */
 /** How strongly colours built around an accent tint their greys with it. */
 const ACCENT_TINT = 0.09;
 
@@ -404,6 +403,7 @@ export function barGradientEnd(look: Look): string {
   return mixColor(look.c.bar, '#000000', 0.25);
 }
 
+/** Whether anything is drawn behind the interface: a wallpaper, a texture or an animation. */
 export function hasBackground(look: Look): boolean {
   return look.wall.mode !== 'none' || look.texture.id !== 'none' || look.anim.id !== 'none';
 }

@@ -1,7 +1,7 @@
 // A look as the page's style variables, and writing them onto the root element
 // where the style sheets read them.
 
-import { accentInk, mixColor, readableOn, withAlpha } from './colors';
+import { accentInk, linearGradient, mixColor, readableOn, withAlpha } from './colors';
 import { hasBackground, isDarkLook, UI_FONTS, type Gradient, type Look } from './looks';
 
 /** Fixed values the unedited default looks keep, hand-tuned where the derived ones read worse. */
@@ -13,7 +13,7 @@ export const LOOK_VARIABLE_OVERRIDES: Readonly<Record<string, Readonly<Record<st
 /** A CSS background: the colour alone, or a linear gradient from it when the gradient is on. */
 function gradientFill(color: string, gradient: Gradient, alpha: number): string {
   if (!gradient.on) return withAlpha(color, alpha);
-  return `linear-gradient(${gradient.angle}deg, ${withAlpha(color, alpha)}, ${withAlpha(gradient.to, alpha)})`;
+  return linearGradient(gradient.angle, withAlpha(color, alpha), withAlpha(gradient.to, alpha));
 }
 
 /** Every style variable of the look, by name. */

@@ -1,4 +1,4 @@
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { cloneLook, presetLook, type Look } from './looks';
 import { animationBackdrop } from './scenes';
 import { textureImage } from './textures';
@@ -81,6 +81,19 @@ describe('the layers', () => {
     engine.apply(pictured, good);
     await expect.poll(() => getComputedStyle(engine.base).backgroundImage).toContain('data:image/png');
     expect(getComputedStyle(engine.base).backgroundSize).toBe('cover');
+  });
+
+  it('decodes a picture that fails only once, however often the look changes', async () => {
+    const decode = vi.spyOn(HTMLImageElement.prototype, 'decode');
+    try {
+      const pictured = lookWith((l) => { l.wall.mode = 'image'; });
+      for (const alpha of [70, 60, 50]) engine.apply({ ...pictured, sheetAlpha: alpha }, 'data:image/png;base64,bm90IGEgcGljdHVyZQ==');
+      await new Promise((r) => setTimeout(r, 50));
+      engine.apply(pictured, 'data:image/png;base64,bm90IGEgcGljdHVyZQ==');
+      expect(decode).toHaveBeenCalledTimes(1);
+    } finally {
+      decode.mockRestore();
+    }
   });
 
   it('keeps a picture from ending the style value it is written into', async () => {

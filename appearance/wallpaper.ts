@@ -2,6 +2,7 @@
 // or picture, a repeating texture, and an animated scene on a canvas drawn at a reduced
 // resolution. The engine owns the frame loop and decides when it runs.
 
+import { linearGradient } from './colors';
 import { animationBackdrop, animationFactory, animationPalette } from './scenes';
 import type { FrameFunction } from './canvas';
 import { DEFAULT_TILE, textureById, textureImage } from './textures';
@@ -62,7 +63,7 @@ export function baseBackground(look: Look, picture: string | null): string {
   if (wall.mode === 'gradient') {
     return wall.radial
       ? `radial-gradient(circle at 50% 40%, ${wall.a}, ${wall.b})`
-      : `linear-gradient(${wall.angle}deg, ${wall.a}, ${wall.b})`;
+      : linearGradient(wall.angle, wall.a, wall.b);
   }
   return animationFactory(look.anim.id) ? animationBackdrop(look) : look.c.sheet;
 }
@@ -91,6 +92,8 @@ export class WallpaperEngine {
   /** The picture last seen to decode, shown without waiting; a new one is checked first. */
   private readablePicture: string | null = null;
   private wantedPicture: string | null = null;
+  /** The picture last sent to be decoded: one that fails is not decoded again at every change of look. */
+  private triedPicture: string | null = null;
   private focused = document.hasFocus();
   private typing = false;
   private typingTimer = 0;
@@ -220,7 +223,8 @@ export class WallpaperEngine {
       this.baseValue = background;
       this.base.style.background = background;
     }
-    if (wanted === null || readable) return;
+    if (wanted === null || readable || wanted === this.triedPicture) return;
+    this.triedPicture = wanted;
     const img = new Image();
     img.src = wanted;
     img.decode().then(() => {
