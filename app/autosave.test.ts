@@ -13,18 +13,35 @@ const recoveryRecord = (d: DocumentState, html: string, page: PageSetup, time: n
 
 const doc: DocumentState = { name: 'Report "Q1" \\ final', path: '/docs/r.txt', format: 'txt', dirty: true };
 
+/** The record the writer gives, as text; checks the length it counts. */
+function written(writer: RecordWriter, d: DocumentState, pieces: string[], page: PageSetup, time: number): string {
+  const { bytes, chars } = writer.record(d, pieces, page, time);
+  const text = new TextDecoder().decode(bytes);
+  expect(chars).toBe(text.length);
+  return text;
+}
+
 describe('RecordWriter', () => {
   it('writes what recoveryRecord writes, to the character, for markup that needs escaping', () => {
     const pieces = ['<p class="a">"quoted" \\ back\\slash</p>', '<pre>line\nnext\ttab\r</pre>', '<p>é ü 你好 😀 \u2028\u0001</p>', '', '<p>&amp;&lt;</p>'];
     const page = { ...defaultPageSetup(), header: 'H "x"', landscape: true };
-    expect(new RecordWriter().text(doc, pieces, page, 1_765_000_000_123)).toBe(recoveryRecord(doc, pieces.join(''), page, 1_765_000_000_123));
+    expect(written(new RecordWriter(), doc, pieces, page, 1_765_000_000_123)).toBe(recoveryRecord(doc, pieces.join(''), page, 1_765_000_000_123));
   });
 
   it('stays exact when the pieces change between writes, and when a piece repeats', () => {
     const writer = new RecordWriter();
     const page = defaultPageSetup();
     for (const pieces of [['<p>a</p>', '<p>b</p>'], ['<p>a</p>', '<p>c "d"</p>', '<p>a</p>'], ['<p>x</p>']]) {
-      expect(writer.text(doc, pieces, page, 5)).toBe(recoveryRecord(doc, pieces.join(''), page, 5));
+      expect(written(writer, doc, pieces, page, 5)).toBe(recoveryRecord(doc, pieces.join(''), page, 5));
+    }
+  });
+
+  it('stays exact over many writes, while pieces the document no longer holds are let go', () => {
+    const writer = new RecordWriter();
+    const page = defaultPageSetup();
+    for (let i = 0; i < 200; i++) {
+      const pieces = ['<p>kept</p>', `<p>edit ${i}</p>`, `<p>edit ${i % 7}</p>`];
+      expect(written(writer, doc, pieces, page, i)).toBe(recoveryRecord(doc, pieces.join(''), page, i));
     }
   });
 });

@@ -28,31 +28,65 @@ export interface AutosaveShell {
 /** A text as it stands inside a JSON string, without the quotes. */
 const jsonInner = (text: string) => JSON.stringify(text).slice(1, -1);
 
+/** A stretch of the record: its UTF-8 bytes, and its length as text. */
+interface Stretch {
+  bytes: Uint8Array;
+  chars: number;
+}
+
 /**
  * Builds the recovery record from the document's markup in pieces, each escaped for
- * the record (twice: once for the native text, once for the record holding it) only
- * while it is new: an autosave after an edit escapes the few pieces the edit changed.
+ * the record (twice: once for the native text, once for the record holding it) and
+ * encoded only while it is new: an autosave after an edit encodes the few pieces the
+ * edit changed and copies the rest, never building the whole record as one text.
  * The record: "doc" (the document's state, dirty), "file" (the native text of the
  * joined pieces and the page setup) and "time", in that order, as compact JSON.
  */
 export class RecordWriter {
-  private escaped = new Map<string, string>();
+  /** Pieces by their text, with the write that last used each. */
+  private kept = new Map<string, Stretch & { used: number }>();
+  private writes = 0;
+  private readonly encoder = new TextEncoder();
 
-  text(doc: DocumentState, pieces: readonly string[], page: PageSetup, time: number): string {
-    const next = new Map<string, string>();
-    const body: string[] = [];
-    for (const piece of pieces) {
-      const done = this.escaped.get(piece) ?? next.get(piece) ?? jsonInner(jsonInner(piece));
-      next.set(piece, done);
-      body.push(done);
-    }
-    this.escaped = next;
-    // The native text ends with its markup: `..."html":""}` around an empty one.
+  /** The record as UTF-8, and its length as text (UTF-16 code units). */
+  record(doc: DocumentState, pieces: readonly string[], page: PageSetup, time: number): Stretch {
+    const write = ++this.writes;
     const frame = serializeNative('', page);
-    const [head, tail] = [frame.slice(0, -2), frame.slice(-2)];
     const state = JSON.stringify({ name: doc.name, path: doc.path, format: doc.format, dirty: true });
-    return `{"doc":${state},"file":"${jsonInner(head)}${body.join('')}${jsonInner(tail)}","time":${JSON.stringify(time)}}`;
+    const stretches: Stretch[] = [this.stretch(`{"doc":${state},"file":"${jsonInner(frame.slice(0, -2))}`)];
+    for (const piece of pieces) {
+      let done = this.kept.get(piece);
+      if (!done) this.kept.set(piece, done = { ...this.stretch(jsonInner(jsonInner(piece))), used: write });
+      done.used = write;
+      stretches.push(done);
+    }
+    stretches.push(this.stretch(`${jsonInner(frame.slice(-2))}","time":${JSON.stringify(time)}}`));
+    // Edits leave pieces no longer in the document; they go once they outnumber the rest.
+    if (this.kept.size > 2 * pieces.length + 64) {
+      for (const [piece, kept] of this.kept) if (kept.used !== write) this.kept.delete(piece);
+    }
+    return joined(stretches);
   }
+
+  private stretch(text: string): Stretch {
+    return { bytes: this.encoder.encode(text), chars: text.length };
+  }
+}
+
+function joined(stretches: readonly Stretch[]): Stretch {
+  let size = 0;
+  let chars = 0;
+  for (const s of stretches) {
+    size += s.bytes.length;
+    chars += s.chars;
+  }
+  const bytes = new Uint8Array(size);
+  let at = 0;
+  for (const s of stretches) {
+    bytes.set(s.bytes, at);
+    at += s.bytes.length;
+  }
+  return { bytes, chars };
 }
 
 export class Autosave {
@@ -73,9 +107,9 @@ export class Autosave {
     const app = this.shell;
     if (!app.dirtySinceAutosave || !app.doc.dirty) return;
     app.dirtySinceAutosave = false;
-    const text = this.writer.text(app.doc, app.ed.htmlPieces(), app.ed.page, Date.now());
-    if (text.length > RECORD_LIMIT) return;
-    app.host.dataWrite(RECOVERY_RECORD, text).catch(() => {});
+    const record = this.writer.record(app.doc, app.ed.htmlPieces(), app.ed.page, Date.now());
+    if (record.chars > RECORD_LIMIT) return;
+    app.host.dataWrite(RECOVERY_RECORD, record.bytes).catch(() => {});
   }
 
   /** For good: the window is closing with the user's agreement. */

@@ -113,8 +113,17 @@ describe('browser mode', () => {
     await host.dataWrite('recovery.json', '{"html":"Zoë"}');
     expect(localStorage.getItem('wendra.data.recovery.json')).toBe('{"html":"Zoë"}');
     expect(await host.dataRead('recovery.json')).toBe('{"html":"Zoë"}');
+    await host.dataWrite('recovery.json', new TextEncoder().encode('{"html":"Zoë 😀"}'));
+    expect(await host.dataRead('recovery.json')).toBe('{"html":"Zoë 😀"}');
     await host.dataDelete('recovery.json');
     expect(await host.dataRead('recovery.json')).toBeNull();
+  });
+
+  it('stores in the order asked for: a delete asked for after a write is not undone by it', async () => {
+    const written = host.dataWrite('recovery.json', 'a copy');
+    const deleted = host.dataDelete('recovery.json');
+    await Promise.all([written, deleted]);
+    expect(localStorage.getItem('wendra.data.recovery.json')).toBeNull();
   });
 
   it('ignores a full or disabled storage', async () => {
@@ -242,9 +251,13 @@ describe('desktop', () => {
     expect(ipc.sent[0].args).toBeInstanceOf(Uint8Array);
   });
 
-  it('stores data as UTF-8 under a name header that is not encoded', async () => {
+  it('stores data as UTF-8 under a name header that is not encoded, a text encoded and bytes as they are', async () => {
     await host.dataWrite('recovery.json', '{"html":"<p>Zoë</p>"}');
-    expect(ipc.sent).toEqual([{ command: 'data_write', args: bytesOf('{"html":"<p>Zoë</p>"}'), headers: { name: 'recovery.json' } }]);
+    await host.dataWrite('settings.json', bytesOf('{"x":"é"}'));
+    expect(ipc.sent).toEqual([
+      { command: 'data_write', args: bytesOf('{"html":"<p>Zoë</p>"}'), headers: { name: 'recovery.json' } },
+      { command: 'data_write', args: bytesOf('{"x":"é"}'), headers: { name: 'settings.json' } },
+    ]);
   });
 
   it('asks the host for the data store\'s operations one after another, in the order they were asked for', async () => {

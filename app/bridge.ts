@@ -32,7 +32,8 @@ export interface HostBridge {
   writeFile(path: string, bytes: Uint8Array): Promise<void>;
   /** The document named on the command line, or null; never fails. */
   cliFile(): Promise<string | null>;
-  dataWrite(name: string, text: string): Promise<void>;
+  /** Stores a text, or one already encoded as UTF-8. */
+  dataWrite(name: string, data: string | Uint8Array): Promise<void>;
   /** Null when absent or unreadable; never fails. */
   dataRead(name: string): Promise<string | null>;
   /** Never fails. */
@@ -86,18 +87,28 @@ function rejectingWithErrors(ipc: HostIpc): HostIpc {
   };
 }
 
+/**
+ * Runs the data store's operations in the order they were asked for, each after the
+ * one before ended: a large write still going must not land after the delete of a
+ * save that followed it, leaving a record of a saved document.
+ */
+function inSequence(): <T>(operation: () => Promise<T>) => Promise<T> {
+  let queue: Promise<unknown> = Promise.resolve();
+  return (operation) => {
+    const result = queue.then(operation, operation);
+    queue = result.catch(() => {});
+    return result;
+  };
+}
+
+// Encoding and storing a long text is a task of its own, apart from the caller's:
+// together they would hold the page longer than a frame.
+const nextTask = () => new Promise((done) => setTimeout(done));
+
 /** The back end inside the desktop program, over the IPC the host injects into the page. */
 export function desktopBridge(injected: HostIpc): HostBridge {
   const ipc = rejectingWithErrors(injected);
-  // The data store's operations reach the host in the order they were asked for, each
-  // after the one before ended: a large write still going must not land after the
-  // delete of a save that followed it, leaving a record of a saved document.
-  let dataQueue: Promise<unknown> = Promise.resolve();
-  const inOrder = <T>(operation: () => Promise<T>): Promise<T> => {
-    const result = dataQueue.then(operation, operation);
-    dataQueue = result.catch(() => {});
-    return result;
-  };
+  const inOrder = inSequence();
   return {
     hostPresent: true,
     async pickOpenFile() {
@@ -128,12 +139,11 @@ export function desktopBridge(injected: HostIpc): HostBridge {
         return null;
       }
     },
-    dataWrite(name, text) {
+    dataWrite(name, data) {
       return inOrder(async () => {
-        // Encoding and handing over a long text is a task of its own, apart from the
-        // caller's: together they would hold the page longer than a frame.
-        await new Promise((done) => setTimeout(done));
-        await ipc.invoke('data_write', new TextEncoder().encode(text), { headers: { name } });
+        await nextTask();
+        const bytes = typeof data === 'string' ? new TextEncoder().encode(data) : data;
+        await ipc.invoke('data_write', bytes, { headers: { name } });
       });
     },
     dataRead(name) {
@@ -180,6 +190,7 @@ function pickInBrowser(): Promise<PickedFile | null> {
 
 /** The back end in an ordinary browser: the file chooser, downloads and local storage stand in for the host. */
 export function browserBridge(): HostBridge {
+  const inOrder = inSequence();
   return {
     hostPresent: false,
     pickOpenFile: pickInBrowser,
@@ -197,19 +208,18 @@ export function browserBridge(): HostBridge {
       setTimeout(() => URL.revokeObjectURL(url), DOWNLOAD_RELEASE_MS);
     },
     cliFile: async () => null,
-    async dataWrite(name, text) {
-      writeSetting(DATA_PREFIX + name, text);
-    },
-    async dataRead(name) {
-      return readSetting(DATA_PREFIX + name);
-    },
-    async dataDelete(name) {
+    dataWrite: (name, data) => inOrder(async () => {
+      await nextTask();
+      writeSetting(DATA_PREFIX + name, typeof data === 'string' ? data : new TextDecoder().decode(data));
+    }),
+    dataRead: (name) => inOrder(async () => readSetting(DATA_PREFIX + name)),
+    dataDelete: (name) => inOrder(async () => {
       try {
         localStorage.removeItem(DATA_PREFIX + name);
       } catch {
         // Nothing to report: a stale entry is harmless.
       }
-    },
+    }),
     // The browser owns the window.
     loadWindow: async () => null,
   };
