@@ -1,7 +1,7 @@
 // The find and replace bar: its fields, the current match, stepping, the counter and
 // the two replace commands. The search and its highlights are the editor's.
 import type { Editor } from '../editor/editor';
-import { MAX_MATCHES } from '../editor/search';
+import { MAX_MATCHES, type Match } from '../editor/search';
 import { smallButton } from './kit/controls';
 import { makeElement } from './kit/element';
 import { toast } from './kit/toast';
@@ -16,7 +16,7 @@ const ICON_SIZE = 14;
 /** The search follows editing once the document has not changed for this long. */
 const RERUN_DELAY_MS = 300;
 
-const liveRange = (r: AbstractRange): Range => {
+const liveRange = (r: Match): Range => {
   const range = document.createRange();
   range.setStart(r.startContainer, r.startOffset);
   range.setEnd(r.endContainer, r.endOffset);
@@ -25,7 +25,7 @@ const liveRange = (r: AbstractRange): Range => {
 
 export class FindBar {
   /** The matches in document order, as the last search found them. */
-  private ranges: StaticRange[] = [];
+  private ranges: Match[] = [];
   /** The current match's index in `ranges`; -1 for none. */
   private idx = -1;
   /** The document's selection when the bar last opened, live: where a new search starts. */
@@ -190,7 +190,7 @@ export class FindBar {
     if (match && scroll) this.scrollTo(match);
   }
 
-  private scrollTo(match: AbstractRange): void {
+  private scrollTo(match: Match): void {
     const canvas = this.ed.scroller;
     const view = canvas.getBoundingClientRect();
     const rect = liveRange(match).getBoundingClientRect();

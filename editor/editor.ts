@@ -385,17 +385,17 @@ export class Editor implements Editing, Steps {
    * Every occurrence of `text` in document order, painted near the view; a part
    * still to go in is put in first. The same search again looks only at what changed.
    */
-  find(text: string, options: search.SearchOptions): StaticRange[] {
+  find(text: string, options: search.SearchOptions): search.Match[] {
     this.wholeRoot();
     return this.matches.find(text, options);
   }
 
   clearFind(): void { this.matches.clear(); }
   /** Paints one occurrence as the current one, above the others. */
-  markCurrent(range: AbstractRange | null): void { this.matches.markCurrent(range); }
+  markCurrent(match: search.Match | null): void { this.matches.markCurrent(match); }
 
   /** Replaces every range, as `find` gave them, with `text` as one undo step. */
-  replaceAll(ranges: readonly AbstractRange[], text: string): void {
+  replaceAll(ranges: readonly search.Match[], text: string): void {
     this.edit(() => search.replaceRanges(ranges, text));
   }
 

@@ -4,7 +4,7 @@
 // each frame that follows a change of the document, and for every range a highlight
 // is given.
 import type { Changes } from './changes';
-import { matchesIn, MAX_MATCHES, searchPattern, type SearchOptions } from './search';
+import { matchesIn, MAX_MATCHES, searchPattern, type Match, type SearchOptions } from './search';
 
 /** The highlight every occurrence is painted with, and the one for the current occurrence. */
 const FIND_HIGHLIGHT = 'find';
@@ -20,13 +20,15 @@ export class Matches {
   private options: SearchOptions = { matchCase: false, wholeWord: false };
   private pattern: RegExp | null = null;
   /** The occurrences in each child of the root that holds any, in order. */
-  private readonly byTop = new Map<Element, StaticRange[]>();
-  private list: StaticRange[] = [];
+  private readonly byTop = new Map<Element, Match[]>();
+  private list: Match[] = [];
   /** The last search stopped at the limit: children past it were never searched. */
   private limited = false;
   private readonly highlight = registry ? new Highlight() : null;
   private readonly current = registry ? new Highlight() : null;
-  private painted = new Set<StaticRange>();
+  /** The occurrences painted, with the engine's range each is painted by. */
+  private painted = new Map<Match, StaticRange>();
+  private currentMatch: Match | null = null;
   private frame = 0;
 
   constructor(
@@ -43,7 +45,7 @@ export class Matches {
    * Every occurrence of `text` in document order, at most `MAX_MATCHES`, painted near
    * the view. The same search again looks only at what changed since the last one.
    */
-  find(text: string, options: SearchOptions): StaticRange[] {
+  find(text: string, options: SearchOptions): Match[] {
     const same = text === this.text && options.matchCase === this.options.matchCase && options.wholeWord === this.options.wholeWord;
     this.changes.sync();
     if (!same || this.changes.whole || this.limited) this.searchAll(text, options);
@@ -67,15 +69,16 @@ export class Matches {
     cancelAnimationFrame(this.frame);
   }
 
-  markCurrent(range: AbstractRange | null): void {
-    // Every change of a highlight has the engine repaint: the same range again changes nothing.
-    if (!this.current || !registry || (range ? this.current.has(range) && this.current.size === 1 : !this.current.size)) return;
+  markCurrent(match: Match | null): void {
+    // Every change of a highlight has the engine repaint: the same occurrence again changes nothing.
+    if (!this.current || !registry || match === this.currentMatch) return;
+    this.currentMatch = match;
     this.current.clear();
-    if (!range) {
+    if (!match) {
       registry.delete(CURRENT_HIGHLIGHT);
       return;
     }
-    this.current.add(range);
+    this.current.add(this.painted.get(match) ?? new StaticRange(match));
     if (registry.get(CURRENT_HIGHLIGHT) !== this.current) registry.set(CURRENT_HIGHLIGHT, this.current);
   }
 
@@ -112,7 +115,7 @@ export class Matches {
     }
     for (const top of this.changes.changed) {
       if (top.parentNode !== this.root || top.nodeType !== Node.ELEMENT_NODE) continue;
-      const found: StaticRange[] = [];
+      const found: Match[] = [];
       matchesIn(top, pattern, found, Infinity);
       if (found.length) this.byTop.set(top as Element, found);
       else this.byTop.delete(top as Element);
@@ -131,7 +134,7 @@ export class Matches {
   /** Paints the occurrences in the children of the root near the view, and unpaints the others. */
   private paint(): void {
     if (!this.highlight || !registry) return;
-    const near = new Set<StaticRange>();
+    const near = new Map<Match, StaticRange>();
     if (this.list.length) {
       const view = this.scroller.getBoundingClientRect();
       const top = view.top - view.height * PAINT_MARGIN;
@@ -141,11 +144,11 @@ export class Matches {
         const child = children[i];
         if (child.getBoundingClientRect().top > bottom) break;
         const found = this.byTop.get(child);
-        if (found) for (const r of found) near.add(r);
+        if (found) for (const m of found) near.set(m, this.painted.get(m) ?? new StaticRange(m));
       }
     }
-    for (const r of this.painted) if (!near.has(r)) this.highlight.delete(r);
-    for (const r of near) if (!this.painted.has(r)) this.highlight.add(r);
+    for (const [m, r] of this.painted) if (!near.has(m)) this.highlight.delete(r);
+    for (const [m, r] of near) if (!this.painted.has(m)) this.highlight.add(r);
     this.painted = near;
     if (!this.list.length) registry.delete(FIND_HIGHLIGHT);
     else if (registry.get(FIND_HIGHLIGHT) !== this.highlight) registry.set(FIND_HIGHLIGHT, this.highlight);

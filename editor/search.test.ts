@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import type { Editor } from './editor';
-import { findRanges, MAX_MATCHES, stats, type SearchOptions, type Stats } from './search';
+import { findRanges, MAX_MATCHES, stats, type Match, type SearchOptions, type Stats } from './search';
 import { load, makeEditor, marked } from '../test-support/editor';
 
 let ed: Editor;
@@ -72,7 +72,7 @@ describe('stats', () => {
 });
 
 /** The root's HTML with "[" and "]" around each range; the ranges must not overlap. */
-function markRanges(root: HTMLElement, ranges: readonly AbstractRange[]): string {
+function markRanges(root: HTMLElement, ranges: readonly Match[]): string {
   for (const r of [...ranges].reverse()) {
     (r.endContainer as Text).insertData(r.endOffset, ']');
     (r.startContainer as Text).insertData(r.startOffset, '[');
@@ -150,7 +150,7 @@ describe('the editor\'s find and replace', () => {
       (root) => { root.querySelector('td')!.textContent = 'none'; },
       (root) => { root.querySelector('li')!.innerHTML = 'a<b>b</b>'; },
     ];
-    const show = (ranges: readonly AbstractRange[]) => ranges.map((r) => `${r.startContainer.parentElement?.tagName}:${r.startOffset}-${r.endOffset}`);
+    const show = (ranges: readonly Match[]) => ranges.map((r) => `${r.startContainer.parentElement?.tagName}:${r.startOffset}-${r.endOffset}`);
     ed.find('ab', plain);
     for (const edit of edits) {
       edit(ed.root);
@@ -163,15 +163,17 @@ describe('the editor\'s find and replace', () => {
     ed.setHtml('<p>match</p>'.repeat(2000));
     ed.layout();
     const ranges = ed.find('match', plain);
-    const painted = () => Array.from(CSS.highlights.get('find') ?? []);
+    // Painted ranges by the paragraph they lie in.
+    const painted = () => Array.from(CSS.highlights.get('find') ?? [], (r) => r.startContainer.parentNode);
+    const paragraph = (i: number) => ranges[i].startContainer.parentNode;
     expect(ranges.length).toBe(2000);
     expect(painted().length).toBeGreaterThan(0);
     expect(painted().length).toBeLessThan(200);
-    expect(painted()).toContain(ranges[0]);
+    expect(painted()).toContain(paragraph(0));
     ed.scroller.scrollTop = ed.scroller.scrollHeight;
     await new Promise((done) => setTimeout(done, 100));
-    expect(painted()).toContain(ranges[1999]);
-    expect(painted()).not.toContain(ranges[0]);
+    expect(painted()).toContain(paragraph(1999));
+    expect(painted()).not.toContain(paragraph(0));
   });
 
   it('removes the highlight when nothing is found', () => {

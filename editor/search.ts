@@ -134,7 +134,19 @@ function blockStretches(block: Node, visit: (texts: Text[]) => boolean): boolean
  * of two text nodes meeting at its start and ends in the earlier of two meeting at
  * its end, so it never begins or ends on an empty side of a seam. False when stopped.
  */
-export function matchesIn(node: Node, pattern: RegExp, found: StaticRange[], limit = MAX_MATCHES): boolean {
+/**
+ * Where an occurrence starts and ends, as a range gives them. Plain data: the
+ * engine's range objects cost more to make than the search itself, and only the few
+ * occurrences painted need one.
+ */
+export interface Match {
+  readonly startContainer: Node;
+  readonly startOffset: number;
+  readonly endContainer: Node;
+  readonly endOffset: number;
+}
+
+export function matchesIn(node: Node, pattern: RegExp, found: Match[], limit = MAX_MATCHES): boolean {
   return stretchesOf(node, (texts) => {
     const whole = texts.length === 1 ? texts[0].data : texts.map((t) => t.data).join('');
     if (!whole) return true;
@@ -150,10 +162,10 @@ export function matchesIn(node: Node, pattern: RegExp, found: StaticRange[], lim
       while (ends[k] <= start) k++;
       let j = k;
       while (ends[j] < end) j++;
-      found.push(new StaticRange({
+      found.push({
         startContainer: texts[k], startOffset: start - (ends[k] - texts[k].length),
         endContainer: texts[j], endOffset: end - (ends[j] - texts[j].length),
-      }));
+      });
       if (found.length >= limit) return false;
     }
     return true;
@@ -161,9 +173,9 @@ export function matchesIn(node: Node, pattern: RegExp, found: StaticRange[], lim
 }
 
 /** Every occurrence of `text` under `root`, in document order, at most `MAX_MATCHES`. */
-export function findRanges(root: Node, text: string, options: SearchOptions): StaticRange[] {
+export function findRanges(root: Node, text: string, options: SearchOptions): Match[] {
   const pattern = searchPattern(text, options);
-  const found: StaticRange[] = [];
+  const found: Match[] = [];
   if (pattern) matchesIn(root, pattern, found);
   return found;
 }
@@ -173,7 +185,7 @@ export function findRanges(root: Node, text: string, options: SearchOptions): St
  * empty), from the last range to the first so that the earlier ones stay where they
  * are, then merges the text nodes the replacements left side by side.
  */
-export function replaceRanges(ranges: readonly AbstractRange[], text: string): void {
+export function replaceRanges(ranges: readonly Match[], text: string): void {
   const blocks = new Set<Element>();
   const range = document.createRange();
   for (let i = ranges.length - 1; i >= 0;) {
@@ -212,7 +224,7 @@ export function replaceRanges(ranges: readonly AbstractRange[], text: string): v
  * Replaces stretches of one text node, given in order, with `text` in one change of
  * the node; a selection end in the node keeps its place in the text around them.
  */
-function rewriteText(node: Text, stretches: readonly AbstractRange[], text: string): void {
+function rewriteText(node: Text, stretches: readonly Match[], text: string): void {
   const old = node.data;
   let data = '';
   let from = 0;
