@@ -33,7 +33,7 @@ describe('lookVariables', () => {
       '--bar-text': '#ffffff',
       '--bar-hover': 'rgba(255,255,255,0.18)',
       '--shadow': '0 4px 14px rgba(0, 0, 0, 0.2)',
-      '--page-shadow': '0 1px 3px rgba(0, 0, 0, 0.16), 0 0 0 1px rgba(0, 0, 0, 0.04)',
+      '--page-shadow': '0 1px 4px rgba(0, 0, 0, 0.16), 0 0 0 1px rgba(0, 0, 0, 0.04)',
       '--radius': '0px',
       '--ui-font': "'Segoe UI', system-ui, Arial, sans-serif",
       '--ui-size': '12px',

@@ -10,6 +10,13 @@ export const LOOK_VARIABLE_OVERRIDES: Readonly<Record<string, Readonly<Record<st
   dark: Object.freeze({ '--accent-dark': '#2f62b3', '--accent-light': '#253a5c', '--pressed': '#2f4a72', '--border-soft': '#3a3a3a' }),
 });
 
+/**
+ * The pages' shadow on a plain light workspace. Its blur is 4px: a smaller one takes
+ * WebKitGTK's slow path when it draws without a graphics device, and every repaint of
+ * a window with pages on it took four times as long.
+ */
+const PAGE_SHADOW = '0 1px 4px rgba(0, 0, 0, 0.16), 0 0 0 1px rgba(0, 0, 0, 0.04)';
+
 /** A CSS background: the colour alone, or a linear gradient from it when the gradient is on. */
 function gradientFill(color: string, gradient: Gradient, alpha: number): string {
   if (!gradient.on) return withAlpha(color, alpha);
@@ -51,7 +58,7 @@ export function lookVariables(look: Look): Record<string, string> {
     '--bar-text': c.barText,
     '--bar-hover': withAlpha(c.barText, 0.18),
     '--shadow': dark ? '0 4px 14px rgba(0, 0, 0, 0.6)' : '0 4px 14px rgba(0, 0, 0, 0.2)',
-    '--page-shadow': dark || bg ? '0 2px 10px rgba(0, 0, 0, 0.45)' : '0 1px 3px rgba(0, 0, 0, 0.16), 0 0 0 1px rgba(0, 0, 0, 0.04)',
+    '--page-shadow': dark || bg ? '0 2px 10px rgba(0, 0, 0, 0.45)' : PAGE_SHADOW,
     '--radius': `${look.radius}px`,
     '--ui-font': font.stack,
     '--ui-size': `${look.fontSize}px`,

@@ -543,29 +543,33 @@ export async function printTimes(runs) {
  */
 export async function lookTimes(runs) {
   const app = window.wendra;
-  const style = [];
-  const frame = [];
+  const out = { style: [], frame: { light: [], dark: [] }, floor: { light: [], dark: [] } };
+  const nextFrame = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
   for (let i = 0; i < runs; i++) {
     await window.benchProbe.quiet();
     const t0 = performance.now();
     app.setDark(!app.isDark());
     getComputedStyle(document.getElementById('ribbon')).backgroundColor;
     getComputedStyle(app.ed.root).color;
-    style.push(performance.now() - t0);
-    await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
-    frame.push(performance.now() - t0);
+    out.style.push(performance.now() - t0);
+    await nextFrame();
+    out.frame[app.isDark() ? 'dark' : 'light'].push(performance.now() - t0);
   }
-  // The engine's own floor: a frame after repainting the whole window with nothing restyled but one background.
-  const floor = [];
+  // The engine's own floor in each mode: a frame after repainting the whole window
+  // with nothing restyled but one background.
   const area = document.getElementById('workspace');
-  for (let i = 0; i < runs; i++) {
-    await window.benchProbe.quiet();
-    const t0 = performance.now();
-    area.style.background = i % 2 ? '#e9ebee' : '#1b1b1b';
-    await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
-    floor.push(performance.now() - t0);
+  for (const mode of ['light', 'dark']) {
+    if (app.isDark() !== (mode === 'dark')) app.setDark(mode === 'dark');
+    for (let i = 0; i < runs; i++) {
+      await window.benchProbe.quiet();
+      const t0 = performance.now();
+      area.style.background = i % 2 ? '#e9ebee' : '#1b1b1b';
+      await nextFrame();
+      out.floor[mode].push(performance.now() - t0);
+    }
+    area.style.background = '';
   }
-  return { style, frame, floor };
+  return out;
 }
 
 /**
