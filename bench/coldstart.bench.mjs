@@ -9,7 +9,7 @@ import { existsSync, rmSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { generateDocument, median, report } from './harness.mjs';
-import { treeRssMb } from './processes.mjs';
+import { descendants, treeRssMb } from './processes.mjs';
 import { XScreen } from './x-screen.mjs';
 import { Desktop, program, waitFor } from '../tests/host/harness.mjs';
 
@@ -40,9 +40,12 @@ async function start(binary, args = []) {
   return { child, map, paint: performance.now() - t0 };
 }
 
+/** Ends a program and waits for every process it started: they write its storage as they go. */
 async function stop(child) {
+  const tree = descendants(child.pid).map((c) => c.pid);
   child.kill('SIGTERM');
   await new Promise((r) => child.on('exit', r));
+  await waitFor(async () => tree.every((pid) => !existsSync(`/proc/${pid}`)), 'the program\'s processes to end', 30000);
 }
 
 try {
