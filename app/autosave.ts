@@ -51,6 +51,7 @@ export class RecordWriter {
   /** The record as UTF-8, and its length as text (UTF-16 code units). */
   record(doc: DocumentState, pieces: readonly string[], page: PageSetup, time: number): Stretch {
     const write = ++this.writes;
+    // The native text ends with its markup: `..."html":""}` around an empty one.
     const frame = serializeNative('', page);
     const state = JSON.stringify({ name: doc.name, path: doc.path, format: doc.format, dirty: true });
     const stretches: Stretch[] = [this.stretch(`{"doc":${state},"file":"${jsonInner(frame.slice(0, -2))}`)];
@@ -73,6 +74,7 @@ export class RecordWriter {
   }
 }
 
+/** The stretches one after another, as one. */
 function joined(stretches: readonly Stretch[]): Stretch {
   let size = 0;
   let chars = 0;
