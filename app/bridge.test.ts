@@ -119,6 +119,11 @@ describe('browser mode', () => {
     expect(await host.dataRead('recovery.json')).toBeNull();
   });
 
+  it('stores a write at once, so that one made as the page goes is kept', () => {
+    void host.dataWrite('recovery.json', 'last copy');
+    expect(localStorage.getItem('wendra.data.recovery.json')).toBe('last copy');
+  });
+
   it('stores in the order asked for: a delete asked for after a write is not undone by it', async () => {
     const written = host.dataWrite('recovery.json', 'a copy');
     const deleted = host.dataDelete('recovery.json');

@@ -87,28 +87,18 @@ function rejectingWithErrors(ipc: HostIpc): HostIpc {
   };
 }
 
-/**
- * Runs the data store's operations in the order they were asked for, each after the
- * one before ended: a large write still going must not land after the delete of a
- * save that followed it, leaving a record of a saved document.
- */
-function inSequence(): <T>(operation: () => Promise<T>) => Promise<T> {
-  let queue: Promise<unknown> = Promise.resolve();
-  return (operation) => {
-    const result = queue.then(operation, operation);
-    queue = result.catch(() => {});
-    return result;
-  };
-}
-
-// Encoding and storing a long text is a task of its own, apart from the caller's:
-// together they would hold the page longer than a frame.
-const nextTask = () => new Promise((done) => setTimeout(done));
-
 /** The back end inside the desktop program, over the IPC the host injects into the page. */
 export function desktopBridge(injected: HostIpc): HostBridge {
   const ipc = rejectingWithErrors(injected);
-  const inOrder = inSequence();
+  // The data store's operations reach the host in the order they were asked for, each
+  // after the one before ended: a large write still going must not land after the
+  // delete of a save that followed it, leaving a record of a saved document.
+  let dataQueue: Promise<unknown> = Promise.resolve();
+  const inOrder = <T>(operation: () => Promise<T>): Promise<T> => {
+    const result = dataQueue.then(operation, operation);
+    dataQueue = result.catch(() => {});
+    return result;
+  };
   return {
     hostPresent: true,
     async pickOpenFile() {
@@ -141,7 +131,9 @@ export function desktopBridge(injected: HostIpc): HostBridge {
     },
     dataWrite(name, data) {
       return inOrder(async () => {
-        await nextTask();
+        // Encoding and handing over a long text is a task of its own, apart from the
+        // caller's: together they would hold the page longer than a frame.
+        await new Promise((done) => setTimeout(done));
         const bytes = typeof data === 'string' ? new TextEncoder().encode(data) : data;
         await ipc.invoke('data_write', bytes, { headers: { name } });
       });
@@ -190,7 +182,6 @@ function pickInBrowser(): Promise<PickedFile | null> {
 
 /** The back end in an ordinary browser: the file chooser, downloads and local storage stand in for the host. */
 export function browserBridge(): HostBridge {
-  const inOrder = inSequence();
   return {
     hostPresent: false,
     pickOpenFile: pickInBrowser,
@@ -208,18 +199,20 @@ export function browserBridge(): HostBridge {
       setTimeout(() => URL.revokeObjectURL(url), DOWNLOAD_RELEASE_MS);
     },
     cliFile: async () => null,
-    dataWrite: (name, data) => inOrder(async () => {
-      await nextTask();
+    // At once: a write when the page goes must be done before it has gone.
+    async dataWrite(name, data) {
       writeSetting(DATA_PREFIX + name, typeof data === 'string' ? data : new TextDecoder().decode(data));
-    }),
-    dataRead: (name) => inOrder(async () => readSetting(DATA_PREFIX + name)),
-    dataDelete: (name) => inOrder(async () => {
+    },
+    async dataRead(name) {
+      return readSetting(DATA_PREFIX + name);
+    },
+    async dataDelete(name) {
       try {
         localStorage.removeItem(DATA_PREFIX + name);
       } catch {
         // Nothing to report: a stale entry is harmless.
       }
-    }),
+    },
     // The browser owns the window.
     loadWindow: async () => null,
   };
