@@ -36,6 +36,21 @@ describe('RecordWriter', () => {
     }
   });
 
+  it.each([
+    ['a piece typed into in the middle', ['<p>a</p>', '<p>b!</p>', '<p>c</p>', '<p>d</p>']],
+    ['a piece added at the start', ['<p>new</p>', '<p>a</p>', '<p>b</p>', '<p>c</p>', '<p>d</p>']],
+    ['the last piece gone', ['<p>a</p>', '<p>b</p>', '<p>c</p>']],
+    ['two pieces joined in the middle', ['<p>a</p>', '<p>bc</p>', '<p>d</p>']],
+    ['every piece new', ['<p>w</p>', '<p>x</p>']],
+    ['no pieces at all', []],
+    ['the same pieces again', ['<p>a</p>', '<p>b</p>', '<p>c</p>', '<p>d</p>']],
+  ])('stays exact after %s', (_, pieces) => {
+    const writer = new RecordWriter();
+    const page = defaultPageSetup();
+    written(writer, doc, ['<p>a</p>', '<p>b</p>', '<p>c</p>', '<p>d</p>'], page, 1);
+    expect(written(writer, doc, pieces, page, 2)).toBe(recoveryRecord(doc, pieces.join(''), page, 2));
+  });
+
   it('stays exact over many writes, while pieces the document no longer holds are let go', () => {
     const writer = new RecordWriter();
     const page = defaultPageSetup();

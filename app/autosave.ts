@@ -37,58 +37,89 @@ interface Stretch {
 /**
  * Builds the recovery record from the document's markup in pieces, each escaped for
  * the record (twice: once for the native text, once for the record holding it) and
- * encoded only while it is new: an autosave after an edit encodes the few pieces the
- * edit changed and copies the rest, never building the whole record as one text.
+ * encoded only while it is new. The pieces an edit left as they were, at the start
+ * and at the end, are copied from the last record in one piece each: an autosave
+ * after typing copies two long runs of bytes and encodes one paragraph.
  * The record: "doc" (the document's state, dirty), "file" (the native text of the
  * joined pieces and the page setup) and "time", in that order, as compact JSON.
  */
 export class RecordWriter {
-  /** Pieces by their text, with the write that last used each. */
-  private kept = new Map<string, Stretch & { used: number }>();
-  private writes = 0;
+  /** Pieces by their text. */
+  private kept = new Map<string, Stretch>();
+  /** The last record: its pieces, its bytes, and the lengths of the bytes before and after the pieces. */
+  private last: { body: readonly Stretch[]; bytes: Uint8Array; head: number; tail: number } = {
+    body: [], bytes: new Uint8Array(0), head: 0, tail: 0,
+  };
   private readonly encoder = new TextEncoder();
 
   /** The record as UTF-8, and its length as text (UTF-16 code units). */
   record(doc: DocumentState, pieces: readonly string[], page: PageSetup, time: number): Stretch {
-    const write = ++this.writes;
     // The native text ends with its markup: `..."html":""}` around an empty one.
     const frame = serializeNative('', page);
     const state = JSON.stringify({ name: doc.name, path: doc.path, format: doc.format, dirty: true });
-    const stretches: Stretch[] = [this.stretch(`{"doc":${state},"file":"${jsonInner(frame.slice(0, -2))}`)];
-    for (const piece of pieces) {
-      let done = this.kept.get(piece);
-      if (!done) this.kept.set(piece, done = { ...this.stretch(jsonInner(jsonInner(piece))), used: write });
-      done.used = write;
-      stretches.push(done);
-    }
-    stretches.push(this.stretch(`${jsonInner(frame.slice(-2))}","time":${JSON.stringify(time)}}`));
+    const head = this.stretch(`{"doc":${state},"file":"${jsonInner(frame.slice(0, -2))}`);
+    const tail = this.stretch(`${jsonInner(frame.slice(-2))}","time":${JSON.stringify(time)}}`);
+    const body = pieces.map((piece) => this.kept.get(piece) ?? this.keep(piece));
     // Edits leave pieces no longer in the document; they go once they outnumber the rest.
-    if (this.kept.size > 2 * pieces.length + 64) {
-      for (const [piece, kept] of this.kept) if (kept.used !== write) this.kept.delete(piece);
-    }
-    return joined(stretches);
+    if (this.kept.size > 2 * pieces.length + 64) this.kept = new Map(pieces.map((piece, i) => [piece, body[i]]));
+    let chars = head.chars + tail.chars;
+    for (const s of body) chars += s.chars;
+    return { bytes: this.assemble(head.bytes, body, tail.bytes), chars };
+  }
+
+  private keep(piece: string): Stretch {
+    const stretch = this.stretch(jsonInner(jsonInner(piece)));
+    this.kept.set(piece, stretch);
+    return stretch;
   }
 
   private stretch(text: string): Stretch {
     return { bytes: this.encoder.encode(text), chars: text.length };
   }
+
+  /**
+   * The record's bytes, in one allocation (a long one costs the engine more than the
+   * copying): the pieces the last record began and ended with are copied from it in
+   * one run each.
+   */
+  private assemble(head: Uint8Array, body: readonly Stretch[], tail: Uint8Array): Uint8Array {
+    const last = this.last;
+    const most = Math.min(body.length, last.body.length);
+    let start = 0;
+    while (start < most && body[start] === last.body[start]) start++;
+    let end = 0;
+    while (end < most - start && body[body.length - 1 - end] === last.body[last.body.length - 1 - end]) end++;
+    const lastBody = last.bytes.subarray(last.head, last.bytes.length - last.tail);
+    const after = byteLength(body, body.length - end, body.length);
+    const bytes = joined([
+      head,
+      lastBody.subarray(0, byteLength(body, 0, start)),
+      ...body.slice(start, body.length - end).map((s) => s.bytes),
+      lastBody.subarray(lastBody.length - after),
+      tail,
+    ]);
+    this.last = { body, bytes, head: head.length, tail: tail.length };
+    return bytes;
+  }
 }
 
-/** The stretches one after another, as one. */
-function joined(stretches: readonly Stretch[]): Stretch {
+function byteLength(stretches: readonly Stretch[], from: number, to: number): number {
+  let sum = 0;
+  for (let i = from; i < to; i++) sum += stretches[i].bytes.length;
+  return sum;
+}
+
+/** Byte runs one after another, as one. */
+function joined(runs: readonly Uint8Array[]): Uint8Array {
   let size = 0;
-  let chars = 0;
-  for (const s of stretches) {
-    size += s.bytes.length;
-    chars += s.chars;
-  }
-  const bytes = new Uint8Array(size);
+  for (const run of runs) size += run.length;
+  const out = new Uint8Array(size);
   let at = 0;
-  for (const s of stretches) {
-    bytes.set(s.bytes, at);
-    at += s.bytes.length;
+  for (const run of runs) {
+    out.set(run, at);
+    at += run.length;
   }
-  return { bytes, chars };
+  return out;
 }
 
 export class Autosave {
