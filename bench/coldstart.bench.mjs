@@ -13,7 +13,7 @@ import { descendants, treeRssMb } from './processes.mjs';
 import { XScreen } from './x-screen.mjs';
 import { Desktop, program, waitFor } from '../tests/host/harness.mjs';
 
-const RUNS = 5;
+const RUNS = 9;
 const SETTLE_MS = 1500;
 const bare = resolve('build/host/wendra_bare_bench');
 
