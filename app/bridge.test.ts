@@ -119,9 +119,28 @@ describe('browser mode', () => {
     expect(await host.dataRead('recovery.json')).toBeNull();
   });
 
-  it('stores a write at once, so that one made as the page goes is kept', () => {
+  it('stores a write in a task of its own while the page is shown, and at once when it is hidden', async () => {
+    const written = host.dataWrite('recovery.json', 'a copy');
+    expect(localStorage.getItem('wendra.data.recovery.json')).toBeNull();
+    await written;
+    expect(localStorage.getItem('wendra.data.recovery.json')).toBe('a copy');
+    vi.spyOn(document, 'visibilityState', 'get').mockReturnValue('hidden');
     void host.dataWrite('recovery.json', 'last copy');
     expect(localStorage.getItem('wendra.data.recovery.json')).toBe('last copy');
+  });
+
+  it('stores at once as the page goes, a write still waiting and one asked for then', () => {
+    void host.dataWrite('waiting.json', 'before');
+    window.dispatchEvent(new Event('pagehide'));
+    expect(localStorage.getItem('wendra.data.waiting.json')).toBe('before');
+    void host.dataWrite('recovery.json', 'last copy');
+    expect(localStorage.getItem('wendra.data.recovery.json')).toBe('last copy');
+    window.dispatchEvent(new Event('pageshow'));
+  });
+
+  it('reads what was asked to be written before', async () => {
+    void host.dataWrite('recovery.json', 'a copy');
+    expect(await host.dataRead('recovery.json')).toBe('a copy');
   });
 
   it('stores in the order asked for: a delete asked for after a write is not undone by it', async () => {

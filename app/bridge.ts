@@ -180,6 +180,54 @@ function pickInBrowser(): Promise<PickedFile | null> {
   });
 }
 
+/**
+ * The data store in local storage. While the page is shown a write waits for a task
+ * of its own, since a long one would hold its caller's; once the page is hidden or
+ * going it is written at once. Reads and deletes see every write asked for before them.
+ */
+function localDataStore(): Pick<HostBridge, 'dataWrite' | 'dataRead' | 'dataDelete'> {
+  const pending = new Map<string, string | Uint8Array>();
+  let written: Promise<void> | null = null;
+  let going = false;
+  const flush = () => {
+    for (const [name, data] of pending) writeSetting(DATA_PREFIX + name, typeof data === 'string' ? data : new TextDecoder().decode(data));
+    pending.clear();
+  };
+  window.addEventListener('pagehide', () => {
+    going = true;
+    flush();
+  });
+  window.addEventListener('pageshow', () => {
+    going = false;
+  });
+  return {
+    dataWrite(name, data) {
+      pending.set(name, data);
+      if (going || document.visibilityState === 'hidden') {
+        flush();
+        return Promise.resolve();
+      }
+      return written ??= new Promise((done) => setTimeout(() => {
+        written = null;
+        flush();
+        done();
+      }));
+    },
+    async dataRead(name) {
+      flush();
+      return readSetting(DATA_PREFIX + name);
+    },
+    async dataDelete(name) {
+      pending.delete(name);
+      try {
+        localStorage.removeItem(DATA_PREFIX + name);
+      } catch {
+        // Nothing to report: a stale entry is harmless.
+      }
+    },
+  };
+}
+
 /** The back end in an ordinary browser: the file chooser, downloads and local storage stand in for the host. */
 export function browserBridge(): HostBridge {
   return {
@@ -199,20 +247,7 @@ export function browserBridge(): HostBridge {
       setTimeout(() => URL.revokeObjectURL(url), DOWNLOAD_RELEASE_MS);
     },
     cliFile: async () => null,
-    // At once: a write when the page goes must be done before it has gone.
-    async dataWrite(name, data) {
-      writeSetting(DATA_PREFIX + name, typeof data === 'string' ? data : new TextDecoder().decode(data));
-    },
-    async dataRead(name) {
-      return readSetting(DATA_PREFIX + name);
-    },
-    async dataDelete(name) {
-      try {
-        localStorage.removeItem(DATA_PREFIX + name);
-      } catch {
-        // Nothing to report: a stale entry is harmless.
-      }
-    },
+    ...localDataStore(),
     // The browser owns the window.
     loadWindow: async () => null,
   };
