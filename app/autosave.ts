@@ -2,6 +2,7 @@
 // in the data store, written a few seconds after a change, and the next start offers
 // it back.
 import type { Editor } from '../editor/editor';
+import { joinBytes } from '../formats/bytes';
 import { parseNative, serializeNative } from '../model/native';
 import type { PageSetup } from '../model/page';
 import { RECOVERY_RECORD, type HostBridge } from './bridge';
@@ -91,7 +92,7 @@ export class RecordWriter {
     while (end < most - start && body[body.length - 1 - end] === last.body[last.body.length - 1 - end]) end++;
     const lastBody = last.bytes.subarray(last.head, last.bytes.length - last.tail);
     const after = byteLength(body, body.length - end, body.length);
-    const bytes = joined([
+    const bytes = joinBytes([
       head,
       lastBody.subarray(0, byteLength(body, 0, start)),
       ...body.slice(start, body.length - end).map((s) => s.bytes),
@@ -107,19 +108,6 @@ function byteLength(stretches: readonly Stretch[], from: number, to: number): nu
   let sum = 0;
   for (let i = from; i < to; i++) sum += stretches[i].bytes.length;
   return sum;
-}
-
-/** Byte runs one after another, as one. */
-function joined(runs: readonly Uint8Array[]): Uint8Array {
-  let size = 0;
-  for (const run of runs) size += run.length;
-  const out = new Uint8Array(size);
-  let at = 0;
-  for (const run of runs) {
-    out.set(run, at);
-    at += run.length;
-  }
-  return out;
 }
 
 export class Autosave {

@@ -3,6 +3,7 @@
 // within one limit, and no entry may unpack to more than it declares: the bytes
 // are counted while inflating, so a forged directory cannot hide a bomb.
 import { Inflate } from 'fflate';
+import { joinBytes } from './bytes';
 import { DocxReadError, NOT_DOCX, TOO_LARGE } from './docx-read-errors';
 
 /** The most the entries of a package may unpack to (300 MiB). */
@@ -157,12 +158,5 @@ function inflate(data: Uint8Array, declared: number): Uint8Array {
   } catch {
     fail();
   }
-  if (chunks.length === 1) return chunks[0];
-  const out = new Uint8Array(size);
-  let at = 0;
-  for (const chunk of chunks) {
-    out.set(chunk, at);
-    at += chunk.length;
-  }
-  return out;
+  return chunks.length === 1 ? chunks[0] : joinBytes(chunks);
 }
