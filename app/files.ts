@@ -143,7 +143,7 @@ export async function openBytes(app: FileShell, fileName: string, path: string |
       break;
     }
     case 'docx': {
-      const r = readDocx(bytes);
+      const r = await readDocx(bytes);
       if (!r.ok) throw new Error(r.error);
       ({ html, page } = r);
       format = 'docx';

@@ -76,8 +76,8 @@ describe('paragraphs', () => {
     ['alternate paragraphs from the first form that has any', `<mc:AlternateContent><mc:Choice Requires="w14">${p(t('new'))}</mc:Choice>`
       + `<mc:Fallback>${p(t('old'))}</mc:Fallback></mc:AlternateContent><mc:AlternateContent><mc:Choice Requires="x"><w:bookmarkStart/>`
       + `</mc:Choice><mc:Fallback>${p(t('fallback'))}</mc:Fallback></mc:AlternateContent>`, '<p>new</p><p>fallback</p>'],
-  ])('%s', (_, xml, html) => {
-    expect(body(xml)).toBe(html);
+  ])('%s', async (_, xml, html) => {
+    expect(await body(xml)).toBe(html);
   });
 });
 
@@ -117,12 +117,12 @@ describe('lists', () => {
     ['an item\'s own alignment and indents dropped', p(t('a'), `${numPr(1, 0)}<w:jc w:val="center"/><w:ind w:left="720"/>`), '<ul><li>a</li></ul>'],
     ['a table ending the list', `${li(1, 0, 'a')}<w:tbl><w:tr><w:tc>${p(t('c'))}</w:tc></w:tr></w:tbl>`,
       '<ul><li>a</li></ul><table><tbody><tr><td>c</td></tr></tbody></table>'],
-  ])('%s', (_, xml, html) => {
-    expect(body(xml)).toBe(html);
+  ])('%s', async (_, xml, html) => {
+    expect(await body(xml)).toBe(html);
   });
 
-  it('reads every list as bulleted without a numbering part', () => {
-    expect(htmlOf(li(2, 0, 'a'))).toBe('<ul><li>a</li></ul>');
+  it('reads every list as bulleted without a numbering part', async () => {
+    expect(await htmlOf(li(2, 0, 'a'))).toBe('<ul><li>a</li></ul>');
   });
 
   // Word numbers every paragraph of one numbering on: a list interrupted by other
@@ -137,8 +137,8 @@ describe('lists', () => {
     ['another numbering restarting', li(2, 0, 'a') + p(t('x')) + li(3, 0, 'b'), '<ol><li>a</li></ol><p>x</p><ol><li>b</li></ol>'],
     ['a level continued after a deeper list', li(2, 0, 'a') + li(2, 1, 'b') + p(t('x')) + li(2, 1, 'c'),
       '<ol><li>a<ol><li>b</li></ol></li></ol><p>x</p><ol start="2"><li>c</li></ol>'],
-  ])('continues %s', (_, xml, html) => {
-    expect(body(xml)).toBe(html);
+  ])('continues %s', async (_, xml, html) => {
+    expect(await body(xml)).toBe(html);
   });
 });
 
@@ -187,12 +187,12 @@ describe('runs', () => {
       + '<mc:Fallback><w:t>old</w:t></mc:Fallback></mc:AlternateContent>'), '<p>new</p>'],
     ['a paragraph-level alternate, its fallback when the choice is empty', `<mc:AlternateContent><mc:Choice Requires="w14"><w:r/></mc:Choice>`
       + `<mc:Fallback>${t('old')}</mc:Fallback></mc:AlternateContent>`, '<p>old</p>'],
-  ])('%s', (_, content, html) => {
-    expect(body(p(content))).toBe(html);
+  ])('%s', async (_, content, html) => {
+    expect(await body(p(content))).toBe(html);
   });
 
-  it('ends a field with its paragraph', () => {
-    expect(body(p(fld('begin') + r('', '<w:instrText>PAGE</w:instrText>')) + p(t('next')))).toBe('<p><br></p><p>next</p>');
+  it('ends a field with its paragraph', async () => {
+    expect(await body(p(fld('begin') + r('', '<w:instrText>PAGE</w:instrText>')) + p(t('next')))).toBe('<p><br></p><p>next</p>');
   });
 });
 
@@ -208,12 +208,12 @@ describe('links', () => {
     ['an FTP address, as text', '<w:hyperlink r:id="ftp">', 'x'],
     ['a missing relationship, as text', '<w:hyperlink r:id="nope">', 'x'],
     ['no target, as text', '<w:hyperlink>', 'x'],
-  ])('%s', (_, open, inner) => {
-    expect(htmlOf(p(`${open}${t('x')}</w:hyperlink>`), { rels })).toBe(`<p>${inner}</p>`);
+  ])('%s', async (_, open, inner) => {
+    expect(await htmlOf(p(`${open}${t('x')}</w:hyperlink>`), { rels })).toBe(`<p>${inner}</p>`);
   });
 
-  it('keeps the formatting of the runs inside the link', () => {
-    expect(htmlOf(p(`<w:hyperlink r:id="web">${rt('<w:color w:val="0563C1"/><w:u w:val="single"/>', 'site')}</w:hyperlink>`), { rels }))
+  it('keeps the formatting of the runs inside the link', async () => {
+    expect(await htmlOf(p(`<w:hyperlink r:id="web">${rt('<w:color w:val="0563C1"/><w:u w:val="single"/>', 'site')}</w:hyperlink>`), { rels }))
       .toBe('<p><a href="https://example.com/?a=1&amp;b=2"><span style="color: #0563c1"><u>site</u></span></a></p>');
   });
 });
@@ -254,26 +254,26 @@ describe('pictures', () => {
     ['nothing of a shape written in two forms', choice('<w:drawing><wps:wsp><wps:txbx/></wps:wsp></w:drawing>') + fallback('<w:pict><v:rect/></w:pict>'), ''],
     ['the fallback inside a drawing', `<w:drawing><wp:inline><wp:extent cx="9525" cy="9525"/>${choice('<a:blip r:embed="x"/>'.replace('r:embed', 'r:link'))}`
       + `${fallback('<a:blip r:embed="png"/>')}</wp:inline></w:drawing>`, `<img src="${SRC}" width="1" height="1">`],
-  ])('%s', (_, drawing, img) => {
-    expect(htmlOf(p(`<w:r>${drawing}</w:r>`), { rels, files })).toBe(`<p>${img || '<br>'}</p>`);
+  ])('%s', async (_, drawing, img) => {
+    expect(await htmlOf(p(`<w:r>${drawing}</w:r>`), { rels, files })).toBe(`<p>${img || '<br>'}</p>`);
   });
 
-  it('splits the text of a run around its picture', () => {
-    expect(htmlOf(p(r('<w:b/>', `<w:t>a</w:t>${inline('png')}<w:t>b</w:t>`)), { rels, files }))
+  it('splits the text of a run around its picture', async () => {
+    expect(await htmlOf(p(r('<w:b/>', `<w:t>a</w:t>${inline('png')}<w:t>b</w:t>`)), { rels, files }))
       .toBe(`<p><b>a</b><img src="${SRC}" width="100" height="50"><b>b</b></p>`);
   });
 
-  it('encodes a picture shown twice once, and drops one over the picture limit', () => {
+  it('encodes a picture shown twice once, and drops one over the picture limit', async () => {
     const big = new Uint8Array(PICTURE_MAX_BYTES + 1);
-    const html = htmlOf(p(`<w:r>${inline('png')}${inline('png')}${inline('big')}</w:r>`), {
+    const html = await htmlOf(p(`<w:r>${inline('png')}${inline('png')}${inline('big')}</w:r>`), {
       rels: [['png', 'media/a.png'], ['big', 'media/big.png']], files: { 'word/media/a.png': bytes, 'word/media/big.png': big },
     });
     expect(html).toBe(`<p><img src="${SRC}" width="100" height="50"><img src="${SRC}" width="100" height="50"></p>`);
   });
 
-  it('encodes a picture of any length as base64', () => {
+  it('encodes a picture of any length as base64', async () => {
     const data = Uint8Array.from({ length: 100_000 }, (_, i) => (i * 7919) % 256);
-    const html = htmlOf(p(`<w:r>${inline('png', 0, 0)}</w:r>`), { rels: [['png', 'media/a.png']], files: { 'word/media/a.png': data } });
+    const html = await htmlOf(p(`<w:r>${inline('png', 0, 0)}</w:r>`), { rels: [['png', 'media/a.png']], files: { 'word/media/a.png': data } });
     const base64 = /base64,([^"]*)"/.exec(html)![1];
     expect(Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))).toEqual(data);
   });
@@ -314,7 +314,7 @@ describe('tables', () => {
     ['rows and cells in content controls', tbl(`<w:sdt><w:sdtContent>${tr(`<w:sdt><w:sdtContent>${cell('a')}</w:sdtContent></w:sdt>`)}</w:sdtContent></w:sdt>`,
       `<w:customXml>${tr(cell('b'))}</w:customXml>`), '<table><tbody><tr><td>a</td></tr><tr><td>b</td></tr></tbody></table>'],
     ['a table without rows', tbl(), '<table><tbody></tbody></table>'],
-  ])('%s', (_, xml, html) => {
-    expect(body(xml)).toBe(html);
+  ])('%s', async (_, xml, html) => {
+    expect(await body(xml)).toBe(html);
   });
 });

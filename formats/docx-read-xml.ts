@@ -27,13 +27,16 @@ class OpenNode implements XmlNode {
   text = '';
   #attrs: ReadonlyMap<string, string> | null = null;
 
+  /** The attributes are what lies between `from` and `to` in `source`, the whole part's text. */
   constructor(
     readonly tag: string,
     private readonly source: string,
+    private readonly from: number,
+    private readonly to: number,
   ) {}
 
   get attrs(): ReadonlyMap<string, string> {
-    return (this.#attrs ??= this.source ? readAttrs(this.source, 0, this.source.length) : NO_ATTRS);
+    return (this.#attrs ??= this.from < this.to ? readAttrs(this.source, this.from, this.to) : NO_ATTRS);
   }
 }
 
@@ -120,7 +123,7 @@ function readAttrs(text: string, from: number, to: number): ReadonlyMap<string, 
  * nesting deeper than `MAX_DEPTH`, and when `budget` runs out of elements.
  */
 export function parseXml(text: string, budget: ElementBudget = newElementBudget()): XmlNode {
-  const root = new OpenNode('', '');
+  const root = new OpenNode('', '', 0, 0);
   const stack: OpenNode[] = [root];
   let top = root;
   let i = 0;
@@ -159,15 +162,17 @@ export function parseXml(text: string, budget: ElementBudget = newElementBudget(
     } else {
       const close = tagEnd(text, lt + 1);
       let nameEnd = lt + 1;
+      let colon = -1;
       const limit = close < 0 ? text.length : close;
-      while (nameEnd < limit && !isSpace(text.charCodeAt(nameEnd)) && text[nameEnd] !== '/') nameEnd++;
+      for (let c = text.charCodeAt(nameEnd); nameEnd < limit && !isSpace(c) && c !== 47; c = text.charCodeAt(++nameEnd)) {
+        if (c === 58 && colon < 0) colon = nameEnd;
+      }
       if (nameEnd === lt + 1) throw new DocxReadError(NOT_DOCX);
       if (close < 0) break;
       if (--budget.left < 0) throw new DocxReadError(TOO_LARGE);
       const empty = text[close - 1] === '/';
-      const name = text.slice(lt + 1, nameEnd);
-      const colon = name.indexOf(':');
-      const node = new OpenNode(colon < 0 ? name : name.slice(colon + 1), text.slice(nameEnd, empty ? close - 1 : close));
+      const tag = text.slice(colon < 0 ? lt + 1 : colon + 1, nameEnd);
+      const node = new OpenNode(tag, text, nameEnd, empty ? close - 1 : close);
       if (top.children === NO_CHILDREN) top.children = [node];
       else top.children.push(node);
       if (!empty) {
@@ -181,16 +186,23 @@ export function parseXml(text: string, budget: ElementBudget = newElementBudget(
   return root.children[0] ?? root;
 }
 
+/** "w:" and each name asked for: built once, so each lookup hashes a string it has hashed before. */
+const prefixed = new Map<string, string>();
+
 /** A WordprocessingML attribute: `w:name` when present, else `name` without prefix. */
 export function attr(node: XmlNode | undefined, name: string): string | undefined {
-  return node?.attrs.get(`w:${name}`) ?? node?.attrs.get(name);
+  if (!node) return undefined;
+  let w = prefixed.get(name);
+  if (w === undefined) prefixed.set(name, (w = `w:${name}`));
+  return node.attrs.get(w) ?? node.attrs.get(name);
 }
 
 /** The `val` attribute of the first child element of that local name. */
 export const childVal = (node: XmlNode | undefined, tag: string): string | undefined => attr(child(node, tag), 'val');
 
 export function child(node: XmlNode | undefined, tag: string): XmlNode | undefined {
-  return node?.children.find((c) => c.tag === tag);
+  if (node) for (const c of node.children) if (c.tag === tag) return c;
+  return undefined;
 }
 
 export function childrenOf(node: XmlNode | undefined, tag: string): XmlNode[] {

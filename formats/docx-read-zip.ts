@@ -2,6 +2,8 @@
 // only when the reader asks for them. The sizes the directory declares must stay
 // within one limit, and no entry may unpack to more than it declares: the bytes
 // are counted while inflating, so a forged directory cannot hide a bomb.
+// The large parts the reader always needs are inflated ahead by the engine's own
+// decompressor, several times faster than inflating in script; the rest on demand.
 import { Inflate } from 'fflate';
 import { joinBytes } from './bytes';
 import { DocxReadError, NOT_DOCX, TOO_LARGE } from './docx-read-errors';
@@ -12,8 +14,15 @@ const UNPACKED_LIMIT = 314_572_800;
 /** A plain ZIP directory counts its entries in 16 bits; no document needs more. */
 const MAX_ENTRIES = 65_535;
 
-/** Compressed bytes inflated at a time: bounds how far one step can run past an entry's size. */
+/** Compressed bytes inflated at a time in script: bounds how far one step can run past an entry's size. */
 const CHUNK = 16_384;
+
+/**
+ * Compressed bytes given to the engine's decompressor at a time. It answers each
+ * piece with all that piece unpacks to, at most about a thousand times its size;
+ * smaller pieces cost it a pass each.
+ */
+const ENGINE_CHUNK = 65_536;
 
 const SIG = { local: 0x04034b50, central: 0x02014b50, end: 0x06054b50, end64: 0x06064b50, locator64: 0x07064b50 } as const;
 const END_SIZE = 22;
@@ -28,6 +37,8 @@ const ENCRYPTED = 1;
 export interface Archive {
   /** The bytes of the entry of exactly this name, or null when there is none. */
   entry(name: string): Uint8Array | null;
+  /** Unpacks the entries of these names ahead, those present, so that `entry` finds them ready. */
+  preload(names: readonly string[]): Promise<void>;
 }
 
 interface Entry {
@@ -84,6 +95,16 @@ export function openArchive(bytes: Uint8Array): Archive {
   }
   if (declared > UNPACKED_LIMIT) throw new DocxReadError(TOO_LARGE);
 
+  /** An entry's data as stored, checked against its local header and the archive's end. */
+  const storedData = (e: Entry): Uint8Array => {
+    if (e.flags & ENCRYPTED || u32(e.offset) !== SIG.local) fail();
+    if (e.method !== STORED && e.method !== DEFLATED) fail();
+    const start = e.offset + 30 + u16(e.offset + 26) + u16(e.offset + 28);
+    if (start + e.compressed > bytes.length) fail();
+    const data = bytes.subarray(start, start + e.compressed);
+    if (e.method === STORED && data.length > e.size) fail();
+    return data;
+  };
   const unpacked = new Map<string, Uint8Array>();
   return {
     entry(name) {
@@ -91,16 +112,18 @@ export function openArchive(bytes: Uint8Array): Archive {
       if (done) return done;
       const e = entries.get(name);
       if (!e) return null;
-      if (e.flags & ENCRYPTED || u32(e.offset) !== SIG.local) fail();
-      const start = e.offset + 30 + u16(e.offset + 26) + u16(e.offset + 28);
-      if (start + e.compressed > bytes.length) fail();
-      const data = bytes.subarray(start, start + e.compressed);
-      let out: Uint8Array;
-      if (e.method === STORED) out = data.length <= e.size ? data : fail();
-      else if (e.method === DEFLATED) out = inflate(data, e.size);
-      else out = fail();
+      const data = storedData(e);
+      const out = e.method === STORED ? data : inflate(data, e.size);
       unpacked.set(name, out);
       return out;
+    },
+    async preload(names) {
+      await Promise.all(names.map(async (name) => {
+        const e = entries.get(name);
+        if (!e || unpacked.has(name)) return;
+        const data = storedData(e);
+        unpacked.set(name, e.method === STORED ? data : await inflateInEngine(data, e.size));
+      }));
     },
   };
 }
@@ -156,6 +179,38 @@ function inflate(data: Uint8Array, declared: number): Uint8Array {
       if (last) break;
     }
   } catch {
+    fail();
+  }
+  return chunks.length === 1 ? chunks[0] : joinBytes(chunks);
+}
+
+/** `inflate` by the engine's decompressor, given the data a piece at a time so that a bomb stops early. */
+async function inflateInEngine(data: Uint8Array, declared: number): Promise<Uint8Array> {
+  const stream = new DecompressionStream('deflate-raw');
+  const writer = stream.writable.getWriter();
+  const reader = stream.readable.getReader();
+  const feeding = (async () => {
+    for (let at = 0; at < data.length; at += ENGINE_CHUNK) {
+      await writer.ready;
+      // File bytes are never in shared memory, which the decompressor does not take.
+      await writer.write(data.subarray(at, at + ENGINE_CHUNK) as Uint8Array<ArrayBuffer>);
+    }
+    await writer.close();
+  })();
+  const chunks: Uint8Array[] = [];
+  let size = 0;
+  try {
+    for (let read = await reader.read(); !read.done; read = await reader.read()) {
+      size += read.value.length;
+      if (size > declared) throw new RangeError();
+      chunks.push(read.value);
+    }
+    await feeding;
+  } catch {
+    // Ends the other side too, whichever failed first; their own failures say nothing more.
+    void reader.cancel().catch(() => {});
+    void writer.abort().catch(() => {});
+    void feeding.catch(() => {});
     fail();
   }
   return chunks.length === 1 ? chunks[0] : joinBytes(chunks);

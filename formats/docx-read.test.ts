@@ -82,26 +82,26 @@ describe('readDocx: inputs that do not open', () => {
       { name: 'word/_rels/document.xml.rels', data: utf8(relsXml([['rId8', 'media/p.png']])) },
       { name: 'word/media/p.png', data: new Uint8Array([7, 7, 7]), method: 8 },
     ]), NOT_DOCX],
-  ])('%s fails', (_, bytes, message) => {
-    expect(failureOf(bytes())).toBe(message);
+  ])('%s fails', async (_, bytes, message) => {
+    expect(await failureOf(bytes())).toBe(message);
   });
 
-  it('reads an archive of 65,535 entries', () => {
+  it('reads an archive of 65,535 entries', async () => {
     const entries = Array.from({ length: 65_535 }, (_, i) => ({ name: i ? `f${i}` : 'word/document.xml', data: i ? new Uint8Array(0) : utf8(documentXml(P)) }));
-    expect(read(rawZip(entries)).html).toBe('<p>x</p>');
+    expect((await read(rawZip(entries))).html).toBe('<p>x</p>');
   });
 
-  it('never inflates a bomb in a part it does not read', () => {
+  it('never inflates a bomb in a part it does not read', async () => {
     const bytes = rawZip([
       { name: 'word/document.xml', data: utf8(documentXml(P)) },
       { name: 'word/embeddings/junk.bin', data: zeroBomb(400 * MiB), method: 8, size: 10 },
       { name: 'word/media/odd.png', data: new Uint8Array([1, 2]), method: 99 },
     ]);
-    expect(read(bytes).html).toBe('<p>x</p>');
+    expect((await read(bytes)).html).toBe('<p>x</p>');
   });
 
-  it('reads the ZIP64 records of a package that writes them', () => {
-    expect(read(rawZip([{ name: 'word/document.xml', data: utf8(documentXml(P)) }], { zip64: true })).html).toBe('<p>x</p>');
+  it('reads the ZIP64 records of a package that writes them', async () => {
+    expect((await read(rawZip([{ name: 'word/document.xml', data: utf8(documentXml(P)) }], { zip64: true }))).html).toBe('<p>x</p>');
   });
 });
 
@@ -123,14 +123,14 @@ describe('readDocx: content nested to the deepest level read', () => {
       '<p>x</p>'],
     ['a picture deep in its drawing', `<w:p><w:r><w:drawing>${nest(fits(5, 1, 1), '<wpg:grpSp>', '</wpg:grpSp>', '<a:blip r:embed="p"/>')}</w:drawing></w:r></w:p>`,
       '<p><img src="data:image/png;base64,AQID"></p>'],
-  ])('reads %s', (_, content, html) => {
-    expect(htmlOf(content, { rels: [['p', 'media/p.png']], files: { 'word/media/p.png': new Uint8Array([1, 2, 3]) } })).toBe(html);
+  ])('reads %s', async (_, content, html) => {
+    expect(await htmlOf(content, { rels: [['p', 'media/p.png']], files: { 'word/media/p.png': new Uint8Array([1, 2, 3]) } })).toBe(html);
   });
 
-  it('reads a footer nested in content controls', () => {
+  it('reads a footer nested in content controls', async () => {
     const footer = headerXml(nest(fits(1, 2, 3), '<w:sdt><w:sdtContent>', '</w:sdtContent></w:sdt>', `<w:p>${x}</w:p>`), 'ftr');
     const bytes = docxOf({ body: `${P}<w:sectPr><w:footerReference r:id="f"/></w:sectPr>`, rels: [['f', 'f.xml']], files: { 'word/f.xml': footer } });
-    expect(read(bytes).page.footer).toBe('x');
+    expect((await read(bytes)).page.footer).toBe('x');
   });
 });
 
@@ -146,11 +146,11 @@ describe('readDocx: the package', () => {
       'content/document.xml': documentXml('<w:p><w:hyperlink r:id="L"><w:r><w:t>x</w:t></w:r></w:hyperlink></w:p>'),
       'content/_rels/document.xml.rels': relsXml([['L', 'https://example.com/', true]]),
     }],
-  ])('opens the main part %s', (_, files) => {
-    expect(read(storedZip(files)).html).toMatch(/^<p>(<a href="https:\/\/example.com\/">)?x(<\/a>)?<\/p>$/);
+  ])('opens the main part %s', async (_, files) => {
+    expect((await read(storedZip(files))).html).toMatch(/^<p>(<a href="https:\/\/example.com\/">)?x(<\/a>)?<\/p>$/);
   });
 
-  it('reads parts stored as UTF-16 with a byte-order mark', () => {
+  it('reads parts stored as UTF-16 with a byte-order mark', async () => {
     const text = documentXml('<w:p><w:r><w:t>zoë ✓</w:t></w:r></w:p>');
     const le = new Uint8Array(2 + text.length * 2);
     const be = new Uint8Array(2 + text.length * 2);
@@ -162,18 +162,18 @@ describe('readDocx: the package', () => {
       be[2 + 2 * i] = text.charCodeAt(i) >> 8;
       be[3 + 2 * i] = text.charCodeAt(i) & 0xff;
     }
-    expect(read(withMain(le)).html).toBe('<p>zoë ✓</p>');
-    expect(read(withMain(be)).html).toBe('<p>zoë ✓</p>');
+    expect((await read(withMain(le))).html).toBe('<p>zoë ✓</p>');
+    expect((await read(withMain(be))).html).toBe('<p>zoë ✓</p>');
   });
 
-  it('reads UTF-8 with invalid sequences replaced and the byte-order mark dropped', () => {
+  it('reads UTF-8 with invalid sequences replaced and the byte-order mark dropped', async () => {
     const bytes = utf8(`\ufeff${documentXml('<w:p><w:r><w:t>a#b</w:t></w:r></w:p>')}`);
     bytes[bytes.indexOf('#'.charCodeAt(0))] = 0xff;
-    expect(read(withMain(bytes)).html).toBe('<p>a\ufffdb</p>');
+    expect((await read(withMain(bytes))).html).toBe('<p>a\ufffdb</p>');
   });
 
-  it('matches part names exactly', () => {
-    expect(failureOf(storedZip({ 'Word/Document.xml': documentXml(P) }))).toBe(NOT_DOCX);
+  it('matches part names exactly', async () => {
+    expect(await failureOf(storedZip({ 'Word/Document.xml': documentXml(P) }))).toBe(NOT_DOCX);
   });
 
   it.each([
@@ -182,14 +182,14 @@ describe('readDocx: the package', () => {
     ['a target one folder up', 'word/', '../media/pic.png', 'media/pic.png'],
     ['dots and empty segments', 'word/', './media//x/../a.png', 'word/media/a.png'],
     ['more ".." than folders', '', '../../a.png', 'a.png'],
-  ])('resolves %s', (_, base, target, expected) => {
+  ])('resolves %s', async (_, base, target, expected) => {
     expect(resolvePartPath(base, target)).toBe(expected);
   });
 });
 
 const page = (over: Partial<PageSetup>): PageSetup => ({ ...defaultPageSetup(), ...over });
-const pageOf = (sectPr: string, files: Record<string, string> = {}, rels: [string, string][] = []) =>
-  read(docxOf({ body: `${P}<w:sectPr>${sectPr}</w:sectPr>`, rels, files })).page;
+const pageOf = async (sectPr: string, files: Record<string, string> = {}, rels: [string, string][] = []) =>
+  (await read(docxOf({ body: `${P}<w:sectPr>${sectPr}</w:sectPr>`, rels, files }))).page;
 
 describe('readDocx: page setup', () => {
   it.each<[string, string, Partial<PageSetup>]>([
@@ -207,8 +207,8 @@ describe('readDocx: page setup', () => {
     ['margins without prefix', '<w:pgMar top="720" right="720" bottom="720" left="720"/>', { mt: 48, mr: 48, mb: 48, ml: 48 }],
     ['margins too large for the page', '<w:pgSz w:w="12240" w:h="15840"/><w:pgMar w:left="14400" w:right="14400"/>',
       { size: 'Letter', width: 816, height: 1056, ml: 360, mr: 360 }],
-  ])('reads %s', (_, sectPr, expected) => {
-    expect(pageOf(sectPr)).toEqual(page(expected));
+  ])('reads %s', async (_, sectPr, expected) => {
+    expect(await pageOf(sectPr)).toEqual(page(expected));
   });
 
   const field = (instr: string, result = '1') => '<w:r><w:fldChar w:fldCharType="begin"/></w:r>'
@@ -234,8 +234,8 @@ describe('readDocx: page setup', () => {
     ['a fallback read when the choice holds no text', '<w:p><mc:AlternateContent><mc:Choice Requires="x"><w:r/></mc:Choice>'
       + `<mc:Fallback>${t('Fb')}</mc:Fallback></mc:AlternateContent></w:p>`, { footer: 'Fb' }],
     ['a text of 600 characters', `<w:p>${t('y'.repeat(600))}</w:p>`, { footer: 'y'.repeat(500) }],
-  ])('reads %s', (_, content, expected) => {
-    expect(pageOf('<w:footerReference w:type="default" r:id="rF"/>', { 'word/footer1.xml': headerXml(content, 'ftr') }, [['rF', 'footer1.xml']]))
+  ])('reads %s', async (_, content, expected) => {
+    expect(await pageOf('<w:footerReference w:type="default" r:id="rF"/>', { 'word/footer1.xml': headerXml(content, 'ftr') }, [['rF', 'footer1.xml']]))
       .toEqual(page(expected));
   });
 
@@ -252,8 +252,8 @@ describe('readDocx: page setup', () => {
       { 'word/h1.xml': headerXml(`<w:p>${field('PAGE')}</w:p>`) }, [['r1', 'h1.xml']], { header: '{page}', pageNumbers: 'bottom-center' }],
     ['a header part that is missing', '<w:headerReference r:id="r1"/>', {}, [['r1', 'h1.xml']], {}],
     ['a header reference without a relationship', '<w:headerReference r:id="r9"/>', {}, [], {}],
-  ])('reads %s', (_, sectPr, files, rels, expected) => {
-    expect(pageOf(sectPr, files, rels)).toEqual(page(expected));
+  ])('reads %s', async (_, sectPr, files, rels, expected) => {
+    expect(await pageOf(sectPr, files, rels)).toEqual(page(expected));
   });
 });
 
@@ -282,12 +282,12 @@ describe('readDocx: styles', () => {
       + style('S11', 'heading 3'), '<p>x</p>'],
     ['a loop of based-on styles', style('S', 'a', '<w:basedOn w:val="T"/>') + style('T', 'b', '<w:basedOn w:val="S"/>'), '<p>x</p>'],
     ['names and ids without prefix', '<w:style type="paragraph" styleId="S"><w:name val="Quote"/></w:style>', '<blockquote>x</blockquote>'],
-  ])('reads the kind of %s', (_, styles, expected) => {
-    expect(kindOf(styles)).toBe(expected);
+  ])('reads the kind of %s', async (_, styles, expected) => {
+    expect(await kindOf(styles)).toBe(expected);
   });
 
-  it('reads a style without an id under the empty id', () => {
-    expect(kindOf('<w:style w:type="paragraph"><w:name w:val="Title"/></w:style>', '')).toBe('<p class="title">x</p>');
+  it('reads a style without an id under the empty id', async () => {
+    expect(await kindOf('<w:style w:type="paragraph"><w:name w:val="Title"/></w:style>', '')).toBe('<p class="title">x</p>');
   });
 
   const defaults = (rPr: string) => `<w:docDefaults><w:rPrDefault><w:rPr>${rPr}</w:rPr></w:rPrDefault></w:docDefaults>`;
@@ -306,17 +306,17 @@ describe('readDocx: styles', () => {
     ['a font name with a quote', normal('<w:rFonts w:ascii="O\'Neil"/>'), ''],
     ['theme fonts only', normal('<w:rFonts w:asciiTheme="minorHAnsi"/>'), ''],
     ['a size that is not a number', normal('<w:sz w:val="big"/>'), ''],
-  ])('gives %s as the base CSS of ordinary paragraphs', (_, styles, css) => {
+  ])('gives %s as the base CSS of ordinary paragraphs', async (_, styles, css) => {
     const styleAttr = css ? ` style="${css}"` : '';
-    expect(htmlOf(P, { styles })).toBe(`<p${styleAttr}>x</p>`);
+    expect(await htmlOf(P, { styles })).toBe(`<p${styleAttr}>x</p>`);
   });
 
-  it('gives the base CSS to quotes and list items, not to headings, title, subtitle and code', () => {
+  it('gives the base CSS to quotes and list items, not to headings, title, subtitle and code', async () => {
     const styles = normal('<w:rFonts w:ascii="Cambria"/>') + style('Q', 'Quote') + style('H', 'heading 1') + style('T', 'Title')
       + style('U', 'Subtitle') + style('C', 'Code');
     const body = ['Q', 'H', 'T', 'U', 'C'].map(styled).join('')
       + '<w:p><w:pPr><w:numPr><w:ilvl w:val="0"/><w:numId w:val="1"/></w:numPr></w:pPr><w:r><w:t>x</w:t></w:r></w:p>';
-    expect(htmlOf(body, { styles })).toBe("<blockquote style=\"font-family: 'Cambria'\">x</blockquote><h1>x</h1>"
+    expect(await htmlOf(body, { styles })).toBe("<blockquote style=\"font-family: 'Cambria'\">x</blockquote><h1>x</h1>"
       + '<p class="title">x</p><p class="subtitle">x</p><pre>x</pre>'
       + "<ul><li style=\"font-family: 'Cambria'\">x</li></ul>");
   });

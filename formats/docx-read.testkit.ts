@@ -57,18 +57,18 @@ export function docxOf(contents: PackageContents): Uint8Array {
 }
 
 /** What a package reads to, failing the test when it does not open. */
-export function read(bytes: Uint8Array) {
-  const result = readDocx(bytes);
+export async function read(bytes: Uint8Array) {
+  const result = await readDocx(bytes);
   if (!result.ok) throw new Error(`did not open: ${result.error}`);
   return result;
 }
 
 /** The HTML a body reads to, with the other parts given. */
-export const htmlOf = (body: string, contents: Omit<PackageContents, 'body'> = {}) => read(docxOf({ ...contents, body })).html;
+export const htmlOf = async (body: string, contents: Omit<PackageContents, 'body'> = {}) => (await read(docxOf({ ...contents, body }))).html;
 
 /** The message a package fails with, or "opened". */
-export function failureOf(bytes: Uint8Array): string {
-  const result = readDocx(bytes);
+export async function failureOf(bytes: Uint8Array): Promise<string> {
+  const result = await readDocx(bytes);
   return result.ok ? 'opened' : result.error;
 }
 

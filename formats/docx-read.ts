@@ -15,16 +15,19 @@ import { openArchive } from './docx-read-zip';
 
 export type DocxResult = { ok: true; html: string; page: PageSetup } | { ok: false; error: string };
 
-function readPackage(bytes: Uint8Array): { html: string; page: PageSetup } {
+async function readPackage(bytes: Uint8Array): Promise<{ html: string; page: PageSetup }> {
   const pkg: PackageParts = { archive: openArchive(bytes), budget: newElementBudget() };
   const main = mainPartPath(readRelationships(partXml(pkg, '_rels/.rels')));
+  const folder = folderOf(main);
+  // Styles and numbering go by their usual names beside the main part, not by relationship.
+  const stylesPath = `${folder}styles.xml`;
+  const numberingPath = `${folder}numbering.xml`;
+  await pkg.archive.preload([main, relsPathOf(main), stylesPath, numberingPath]);
   const body = child(partXml(pkg, main) ?? undefined, 'body');
   if (!body) throw new DocxReadError(NOT_DOCX);
-  const folder = folderOf(main);
   const rels = readRelationships(partXml(pkg, relsPathOf(main)));
-  // Styles and numbering go by their usual names beside the main part, not by relationship.
-  const styles = partXml(pkg, `${folder}styles.xml`);
-  const numbering = partXml(pkg, `${folder}numbering.xml`);
+  const styles = partXml(pkg, stylesPath);
+  const numbering = partXml(pkg, numberingPath);
   const { kinds, numbering: styleNumbering, baseCss } = styles ? readStyles(styles) : NO_STYLES;
   const ctx: ReaderContext = {
     files: pkg.archive, rels, folder, baseCss, styleKind: kinds, styleNumbering, numFmt: numbering ? readNumbering(numbering) : NO_NUMBERING, pictures: new Map(),
@@ -41,9 +44,9 @@ function readPackage(bytes: Uint8Array): { html: string; page: PageSetup } {
  * The content of a `.docx` file as HTML close to the content model, and its page
  * setup; or the message saying why it cannot be opened.
  */
-export function readDocx(bytes: Uint8Array): DocxResult {
+export async function readDocx(bytes: Uint8Array): Promise<DocxResult> {
   try {
-    return { ok: true, ...readPackage(bytes) };
+    return { ok: true, ...(await readPackage(bytes)) };
   } catch (e) {
     if (e instanceof DocxReadError) return { ok: false, error: e.message };
     // A text or list longer than the engine can hold: what the document unpacks to is too much.

@@ -19,8 +19,8 @@ const PNG = canvasPicture('image/png', 8, 6);
 const JPEG = canvasPicture('image/jpeg', 12, 4);
 
 /** The document after a write and a read, reduced to the content model, and its page setup. */
-function roundTrip(html: string, page: PageSetup): { html: string; page: PageSetup } {
-  const result = readDocx(writeDocx(rootOf(html), page));
+async function roundTrip(html: string, page: PageSetup): Promise<{ html: string; page: PageSetup }> {
+  const result = await readDocx(writeDocx(rootOf(html), page));
   if (!result.ok) throw new Error(result.error);
   return { html: sanitizeHtml(result.html), page: result.page };
 }
@@ -60,10 +60,10 @@ describe('write then read: the same document', () => {
     ['PNG and JPEG pictures', `<p>before <img src="${PNG}" width="8" height="6"> after</p><p><img src="${JPEG}" width="24" height="8" alt="a photo"></p>`],
     ['rules and page breaks', '<p>a</p><hr><p>b</p><hr class="pb"><p>c</p><hr class="pb"><hr class="pb">'
       + '<table><tbody><tr><td>t</td></tr></tbody></table><hr class="pb"><ul><li>x</li></ul><hr class="pb"><hr><hr class="pb">'],
-  ])('%s', (_, html) => {
+  ])('%s', async (_, html) => {
     const original = sanitizeHtml(html);
     const page = defaultPageSetup();
-    const back = roundTrip(original, page);
+    const back = await roundTrip(original, page);
     expect(back.html).toBe(original);
     expectSamePage(back.page, page);
   });
@@ -76,9 +76,9 @@ describe('write then read: the same document', () => {
     ['header and footer with the page placeholders', { header: 'Report {pages}', footer: 'Page {page} of {pages}' }],
     ['page numbers at the bottom', { pageNumbers: 'bottom-center' }],
     ['page numbers at the top', { pageNumbers: 'top-right', footer: '© Acme' }],
-  ])('%s', (_, over) => {
+  ])('%s', async (_, over) => {
     const page = pageWith(over);
-    expectSamePage(roundTrip('<p>x</p>', page).page, page);
+    expectSamePage((await roundTrip('<p>x</p>', page)).page, page);
   });
 });
 
@@ -107,15 +107,15 @@ describe('write then read: what comes back otherwise', () => {
       '<table><tbody><tr><td>x</td></tr></tbody></table>'],
     ['a picture without a size, with its own size', `<p><img src="${PNG}"></p>`, `<p><img src="${PNG}" width="8" height="6"></p>`],
     ['spacing in em, in whole px', '<p style="margin-top: 0.5em">x</p>', '<p style="margin-top: 8px">x</p>'],
-  ])('%s', (_, html, expected) => {
-    expect(roundTrip(sanitizeHtml(html), defaultPageSetup()).html).toBe(sanitizeHtml(expected));
+  ])('%s', async (_, html, expected) => {
+    expect((await roundTrip(sanitizeHtml(html), defaultPageSetup())).html).toBe(sanitizeHtml(expected));
   });
 
   it.each<[string, Partial<PageSetup>, Partial<PageSetup>]>([
     ['page numbers at the bottom right, at the bottom centre', { pageNumbers: 'bottom-right' }, { pageNumbers: 'bottom-center' }],
     ['page numbers with a footer, in the footer text', { pageNumbers: 'bottom-center', footer: 'Acme' }, { footer: 'Acme    {page}' }],
     ['page numbers at the top with a header, in the header text', { pageNumbers: 'top-right', header: 'Acme' }, { header: 'Acme    {page}' }],
-  ])('%s', (_, written, read) => {
-    expectSamePage(roundTrip('<p>x</p>', pageWith(written)).page, pageWith(read));
+  ])('%s', async (_, written, read) => {
+    expectSamePage((await roundTrip('<p>x</p>', pageWith(written))).page, pageWith(read));
   });
 });
