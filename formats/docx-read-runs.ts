@@ -79,6 +79,11 @@ const INLINE_CONTAINERS: ReadonlySet<string> = new Set([
 
 function closePiece(run: RunOutput, rPr: XmlNode | undefined): void {
   if (!run.piece) return;
+  if (!rPr) {
+    run.html += run.piece;
+    run.piece = '';
+    return;
+  }
   const { tags, css } = runFormat(rPr);
   let html = run.piece;
   for (const tag of tags) html = `<${tag}>${html}</${tag}>`;

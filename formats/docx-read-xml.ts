@@ -116,6 +116,18 @@ function readAttrs(text: string, from: number, to: number): ReadonlyMap<string, 
   return attrs ?? NO_ATTRS;
 }
 
+/** Local names seen in a part, by a hash of their characters: a part repeats a few dozen names. */
+type TagNames = (string | undefined)[];
+const TAG_SLOTS = 256;
+
+/** The local name between `from` and `to`: the same string as the last one of its hash slot when equal, so that a part's many elements do not each make their own. */
+function knownTag(names: TagNames, text: string, from: number, to: number, hash: number): string {
+  const slot = hash & (TAG_SLOTS - 1);
+  const known = names[slot];
+  if (known !== undefined && known.length === to - from && text.startsWith(known, from)) return known;
+  return (names[slot] = text.slice(from, to));
+}
+
 /**
  * Parses XML text into its document element (or an unnamed root when there is
  * none). Fails on a "<" not followed by a name, on a document type declaration
@@ -124,6 +136,7 @@ function readAttrs(text: string, from: number, to: number): ReadonlyMap<string, 
  */
 export function parseXml(text: string, budget: ElementBudget = newElementBudget()): XmlNode {
   const root = new OpenNode('', '', 0, 0);
+  const names: TagNames = new Array(TAG_SLOTS);
   const stack: OpenNode[] = [root];
   let top = root;
   let i = 0;
@@ -163,15 +176,21 @@ export function parseXml(text: string, budget: ElementBudget = newElementBudget(
       const close = tagEnd(text, lt + 1);
       let nameEnd = lt + 1;
       let colon = -1;
+      let hash = 0;
       const limit = close < 0 ? text.length : close;
       for (let c = text.charCodeAt(nameEnd); nameEnd < limit && !isSpace(c) && c !== 47; c = text.charCodeAt(++nameEnd)) {
-        if (c === 58 && colon < 0) colon = nameEnd;
+        if (c === 58 && colon < 0) {
+          colon = nameEnd;
+          hash = 0;
+        } else {
+          hash = (hash * 31 + c) | 0;
+        }
       }
       if (nameEnd === lt + 1) throw new DocxReadError(NOT_DOCX);
       if (close < 0) break;
       if (--budget.left < 0) throw new DocxReadError(TOO_LARGE);
       const empty = text[close - 1] === '/';
-      const tag = text.slice(colon < 0 ? lt + 1 : colon + 1, nameEnd);
+      const tag = knownTag(names, text, colon < 0 ? lt + 1 : colon + 1, nameEnd, hash);
       const node = new OpenNode(tag, text, nameEnd, empty ? close - 1 : close);
       if (top.children === NO_CHILDREN) top.children = [node];
       else top.children.push(node);
