@@ -37,16 +37,19 @@ async function saveDocx(runs, path) {
 }
 
 /**
- * Opens the saved file `runs` times: from the host's disk in the desktop program
- * (read, convert, sanitize, load), from bytes already in the page in the browser.
- * The conversion runs until the "parsed" stage mark; the open ends at the first frame.
+ * Opens the saved file once and then `runs` times: from the host's disk in the
+ * desktop program (read, convert, sanitize, load), from bytes already in the page in
+ * the browser. The conversion runs until the "parsed" stage mark; the open ends at
+ * the first frame. The first open, with the reader's code not yet compiled by the
+ * engine, is a user's first Word document of a session; it is kept apart from the
+ * others, as the other programs' first runs are.
  */
 async function openDocx(runs, path, base64) {
   const app = window.wendra;
   const probe = window.benchProbe;
   const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
   const out = { convert: [], shown: [] };
-  for (let i = 0; i < runs; i++) {
+  for (let i = 0; i <= runs; i++) {
     await probe.quiet();
     app.doc.dirty = false;
     const t0 = performance.now();
@@ -82,8 +85,10 @@ try {
       if (name === 'webkitgtk') report(`docx.${name}.300p.encode_and_write.median`, median(saved.save), 'ms');
       else writeFileSync(file, Buffer.from(saved.base64, 'base64'));
       const opened = await engine.evaluate(openDocx, RUNS, file, saved.base64);
-      report(`docx.${name}.300p.read_and_convert.median`, median(opened.convert), 'ms');
-      report(`docx.${name}.300p.open_to_first_frame.median`, median(opened.shown), 'ms');
+      report(`docx.${name}.300p.read_and_convert.first`, opened.convert[0], 'ms');
+      report(`docx.${name}.300p.read_and_convert.median`, median(opened.convert.slice(1)), 'ms');
+      report(`docx.${name}.300p.open_to_first_frame.first`, opened.shown[0], 'ms');
+      report(`docx.${name}.300p.open_to_first_frame.median`, median(opened.shown.slice(1)), 'ms');
     });
   }
   const profile = `-env:UserInstallation=file://${join(folder, 'profile')}`;
