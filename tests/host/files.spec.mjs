@@ -4,6 +4,7 @@ import { test, expect } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
 import { chmodSync, existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { deflateRawSync } from 'node:zlib';
 import { reports, shareDesktop, waitFor } from './harness.mjs';
 
 let desktop;
@@ -229,6 +230,71 @@ test('a Word document opens from the command line and through the open dialog, a
   expect(await session.execute('return document.querySelector("#doc h1").textContent')).toBe('LibreOffice document');
   expect(await session.execute('return document.querySelectorAll("#doc table td").length')).toBe(7);
   expect(await session.execute('return window.wendraHost.readRecent().map((r) => r.path)')).toEqual([other, path]);
+});
+
+/**
+ * A ZIP archive of entries given as they are stored: `size` is the size the
+ * directory declares. The checksums are left at zero; the reader does not check them.
+ */
+function zipOf(entries) {
+  const parts = [];
+  const directory = [];
+  let offset = 0;
+  for (const { name, data, method, size } of entries) {
+    const nameBytes = Buffer.from(name);
+    const local = Buffer.alloc(30);
+    local.writeUInt32LE(0x04034b50, 0);
+    local.writeUInt16LE(20, 4);
+    local.writeUInt16LE(method, 8);
+    local.writeUInt32LE(data.length, 18);
+    local.writeUInt32LE(size, 22);
+    local.writeUInt16LE(nameBytes.length, 26);
+    const central = Buffer.alloc(46);
+    central.writeUInt32LE(0x02014b50, 0);
+    central.writeUInt16LE(20, 4);
+    central.writeUInt16LE(20, 6);
+    central.writeUInt16LE(method, 10);
+    central.writeUInt32LE(data.length, 20);
+    central.writeUInt32LE(size, 24);
+    central.writeUInt16LE(nameBytes.length, 28);
+    central.writeUInt32LE(offset, 42);
+    parts.push(local, nameBytes, data);
+    directory.push(central, nameBytes);
+    offset += 30 + nameBytes.length + data.length;
+  }
+  const dir = Buffer.concat(directory);
+  const end = Buffer.alloc(22);
+  end.writeUInt32LE(0x06054b50, 0);
+  end.writeUInt16LE(entries.length, 8);
+  end.writeUInt16LE(entries.length, 10);
+  end.writeUInt32LE(dir.length, 12);
+  end.writeUInt32LE(offset, 16);
+  return Buffer.concat([...parts, dir, end]);
+}
+
+// The engine's own decompressor unpacks the main part: damage in it must fail the
+// open as it does in the browser, never open part of a document.
+test('a Word document whose main part is damaged is refused and changes nothing', async () => {
+  const xml = Buffer.from('<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>'
+    + '<w:p><w:r><w:t>read</w:t></w:r></w:p></w:body></w:document>');
+  const deflated = deflateRawSync(xml);
+  const mainPart = (data, size = xml.length) => zipOf([{ name: 'word/document.xml', data, method: 8, size }]);
+  session = await desktop.launch();
+  await type('mine');
+  const open = (bytes) => session.evaluate(`const bytes = Uint8Array.from(atob(args[0]), (c) => c.charCodeAt(0));
+    try { await window.wendra.openBytes('damaged.docx', null, bytes); return window.wendra.ed.getHtml(); } catch (e) { return e.message; }`,
+  bytes.toString('base64'));
+  const NOT_VALID = 'This file is not a valid Word document (.docx).';
+  for (const [what, bytes] of [
+    ['cut short', mainPart(deflated.subarray(0, deflated.length - 4))],
+    ['not DEFLATE data', mainPart(Buffer.from([0xff, 0xff, 0xff]))],
+    ['more than its directory declares', mainPart(deflateRawSync(Buffer.alloc(64 << 20)), 200)],
+    ['followed by other bytes', mainPart(Buffer.concat([deflated, Buffer.from([1, 2, 3])]))],
+  ]) {
+    expect(await open(bytes), what).toBe(NOT_VALID);
+    expect(await html(), what).toBe('<p>mine</p>');
+  }
+  expect(await open(mainPart(deflated))).toBe('<p>read</p>');
 });
 
 test('Markdown and plain text open from the command line; Export writes Markdown and a web page that read back', async () => {
