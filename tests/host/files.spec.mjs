@@ -6,6 +6,7 @@ import { chmodSync, existsSync, mkdirSync, readFileSync, statSync, writeFileSync
 import { join } from 'node:path';
 import { deflateRawSync } from 'node:zlib';
 import { reports, shareDesktop, waitFor } from './harness.mjs';
+import { rawZip } from '../../formats/docx-read.testkit.ts';
 
 let desktop;
 let session;
@@ -232,42 +233,13 @@ test('a Word document opens from the command line and through the open dialog, a
   expect(await session.execute('return window.wendraHost.readRecent().map((r) => r.path)')).toEqual([other, path]);
 });
 
-/** A little-endian record of `size` bytes holding each [offset, width, value]. */
-function record(size, fields) {
-  const out = Buffer.alloc(size);
-  for (const [at, width, value] of fields) {
-    if (width === 2) out.writeUInt16LE(value, at);
-    else out.writeUInt32LE(value, at);
-  }
-  return out;
-}
-
-/**
- * A ZIP archive of entries given as they are stored: `size` is the size the
- * directory declares. The checksums are left at zero; the reader does not check them.
- */
-function zipOf(entries) {
-  const parts = [];
-  const directory = [];
-  let offset = 0;
-  for (const { name, data, method, size } of entries) {
-    const nameBytes = Buffer.from(name);
-    parts.push(record(30, [[0, 4, 0x04034b50], [4, 2, 20], [8, 2, method], [18, 4, data.length], [22, 4, size], [26, 2, nameBytes.length]]), nameBytes, data);
-    directory.push(record(46, [[0, 4, 0x02014b50], [4, 2, 20], [6, 2, 20], [10, 2, method], [20, 4, data.length], [24, 4, size], [28, 2, nameBytes.length], [42, 4, offset]]), nameBytes);
-    offset += 30 + nameBytes.length + data.length;
-  }
-  const dir = Buffer.concat(directory);
-  const end = record(22, [[0, 4, 0x06054b50], [8, 2, entries.length], [10, 2, entries.length], [12, 4, dir.length], [16, 4, offset]]);
-  return Buffer.concat([...parts, dir, end]);
-}
-
 // The engine's own decompressor unpacks the main part: damage in it must fail the
 // open as it does in the browser, never open part of a document.
 test('a Word document whose main part is damaged is refused and changes nothing', async () => {
   const xml = Buffer.from('<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>'
     + '<w:p><w:r><w:t>read</w:t></w:r></w:p></w:body></w:document>');
   const deflated = deflateRawSync(xml);
-  const mainPart = (data, size = xml.length) => zipOf([{ name: 'word/document.xml', data, method: 8, size }]);
+  const mainPart = (data, size = xml.length) => Buffer.from(rawZip([{ name: 'word/document.xml', data, method: 8, size }]));
   session = await desktop.launch();
   await type('mine');
   const open = (bytes) => session.evaluate(`const bytes = Uint8Array.from(atob(args[0]), (c) => c.charCodeAt(0));
