@@ -78,7 +78,7 @@ export class Matches {
       registry.delete(CURRENT_HIGHLIGHT);
       return;
     }
-    this.current.add(this.painted.get(match) ?? new StaticRange(match));
+    this.current.add(this.rangeOf(match));
     if (registry.get(CURRENT_HIGHLIGHT) !== this.current) registry.set(CURRENT_HIGHLIGHT, this.current);
   }
 
@@ -131,6 +131,11 @@ export class Matches {
     }
   }
 
+  /** The engine's range an occurrence is painted by, or a new one when it is not painted. */
+  private rangeOf(match: Match): StaticRange {
+    return this.painted.get(match) ?? new StaticRange(match);
+  }
+
   /** Paints the occurrences in the children of the root near the view, and unpaints the others. */
   private paint(): void {
     if (!this.highlight || !registry) return;
@@ -144,7 +149,7 @@ export class Matches {
         const child = children[i];
         if (child.getBoundingClientRect().top > bottom) break;
         const found = this.byTop.get(child);
-        if (found) for (const m of found) near.set(m, this.painted.get(m) ?? new StaticRange(m));
+        if (found) for (const m of found) near.set(m, this.rangeOf(m));
       }
     }
     for (const [m, r] of this.painted) if (!near.has(m)) this.highlight.delete(r);
