@@ -19,13 +19,14 @@ async function readPackage(bytes: Uint8Array): Promise<{ html: string; page: Pag
   const pkg: PackageParts = { archive: openArchive(bytes), budget: newElementBudget() };
   const main = mainPartPath(readRelationships(partXml(pkg, '_rels/.rels')));
   const folder = folderOf(main);
+  const relsPath = relsPathOf(main);
   // Styles and numbering go by their usual names beside the main part, not by relationship.
   const stylesPath = `${folder}styles.xml`;
   const numberingPath = `${folder}numbering.xml`;
-  await pkg.archive.preload([main, relsPathOf(main), stylesPath, numberingPath]);
+  await pkg.archive.preload([main, relsPath, stylesPath, numberingPath]);
   const body = child(partXml(pkg, main) ?? undefined, 'body');
   if (!body) throw new DocxReadError(NOT_DOCX);
-  const rels = readRelationships(partXml(pkg, relsPathOf(main)));
+  const rels = readRelationships(partXml(pkg, relsPath));
   const styles = partXml(pkg, stylesPath);
   const numbering = partXml(pkg, numberingPath);
   const { kinds, numbering: styleNumbering, baseCss } = styles ? readStyles(styles) : NO_STYLES;
