@@ -1,12 +1,13 @@
 // The floor the desktop program is measured against at start-up: a bare GTK 4 window
 // filled by a WebKitGTK view that loads a one-line page, nothing else; drawn in the
-// same mode as the program's view on this machine.
+// same mode as the program's window and view on this machine.
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
 #include "graphics.h"
 
 int main() {
+  wendra::chooseSoftwareRenderer();
   gtk_init();
   GtkWidget* window = gtk_window_new();
   gtk_window_set_title(GTK_WINDOW(window), "Bare WebKitGTK");

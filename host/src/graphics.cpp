@@ -1,5 +1,6 @@
 #include "graphics.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -12,6 +13,11 @@ bool hasRenderNode() {
     if (it->path().filename().string().starts_with("renderD")) return true;
   }
   return false;
+}
+
+bool chooseSoftwareRenderer() {
+  if (hasRenderNode() || std::getenv(kRendererVariable)) return false;
+  return setenv(kRendererVariable, "cairo", 0) == 0;
 }
 
 }  // namespace wendra

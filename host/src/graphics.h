@@ -8,4 +8,15 @@ namespace wendra {
 // every core, the first frame among them.
 bool hasRenderNode();
 
+// The environment variable naming the toolkit's renderer.
+inline constexpr const char* kRendererVariable = "GSK_RENDERER";
+
+// Without a graphics device the toolkit's GL renderer also runs on the software
+// rasterizer: setting it up holds the window's first frame for some 300 ms, and it
+// keeps over 100 MB. Its cairo renderer draws the same window without either. Picks
+// that renderer for this process, before the toolkit starts, unless the user named
+// one; true when it did, so that programs started from the window are left to choose
+// their own.
+bool chooseSoftwareRenderer();
+
 }  // namespace wendra

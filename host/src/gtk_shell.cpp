@@ -156,6 +156,8 @@ class GtkShell final : public Shell {
   };
 
   bool automation_;
+  // Set when this process chose the toolkit's renderer itself.
+  bool ownRenderer_ = false;
   const AppContext* context_ = nullptr;
   ShellDelegate* delegate_ = nullptr;
   GObjectPtr<GCancellable> cancellable_{g_cancellable_new()};
@@ -322,7 +324,7 @@ WebKitWebView* GtkShell::makeView(bool forAutomation) {
                                             forAutomation, nullptr));
   g_signal_connect(view, "decide-policy",
                    G_CALLBACK(+[](WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                  gpointer) -> gboolean {
+                                  gpointer self) -> gboolean {
                      if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
                      WebKitNavigationAction* action =
                          webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
@@ -335,11 +337,15 @@ WebKitWebView* GtkShell::makeView(bool forAutomation) {
                      // opens in the system's browser instead.
                      webkit_policy_decision_ignore(decision);
                      if (webkit_navigation_action_is_user_gesture(action) && opensInBrowser(uri)) {
-                       g_app_info_launch_default_for_uri_async(uri, nullptr, nullptr, nullptr, nullptr);
+                       auto launch = adopt(g_app_launch_context_new());
+                       if (static_cast<GtkShell*>(self)->ownRenderer_) {
+                         g_app_launch_context_unsetenv(launch.get(), kRendererVariable);
+                       }
+                       g_app_info_launch_default_for_uri_async(uri, launch.get(), nullptr, nullptr, nullptr);
                      }
                      return TRUE;
                    }),
-                   nullptr);
+                   this);
   g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
                      if (event == WEBKIT_LOAD_COMMITTED) static_cast<GtkShell*>(self)->delegate_->onPageLoad();
                    }),
@@ -461,6 +467,7 @@ Result<Unit> GtkShell::open(const AppContext& context, ShellDelegate& delegate) 
   // The program's name on the desktop: window class and icon lookup.
   g_set_prgname(appDir.c_str());
   g_set_application_name(std::string(kProductName).c_str());
+  ownRenderer_ = chooseSoftwareRenderer();
   if (!gtk_init_check()) return fail("cannot open the display");
 
   registerSchemes();
