@@ -151,7 +151,10 @@ describe('formatting state', () => {
     ed = makeEditor();
     ed.setHtml('<h2>x</h2>');
     document.getSelection()?.removeAllRanges();
-    expect(ed.state()).toMatchObject({ font: 'Calibri', size: 11, block: 'p', align: 'left', list: '', lineHeight: 0 });
+    expect(ed.state()).toEqual({
+      bold: false, italic: false, underline: false, strike: false, sub: false, sup: false,
+      font: 'Calibri', size: 11, block: 'p', align: 'left', list: '', inTable: false, link: false, lineHeight: 0,
+    });
   });
 
   it('reports headings, cells and font sizes', () => {

@@ -42,10 +42,19 @@ function alignOf(block: HTMLElement | null, style: CSSStyleDeclaration | null): 
   return a === 'center' || a === 'right' || a === 'justify' ? a : 'left';
 }
 
+/** The state with no caret in the document: what a new paragraph would get. */
+const NO_CARET: Readonly<FormatState> = Object.freeze({
+  bold: false, italic: false, underline: false, strike: false, sub: false, sup: false, font: DEFAULT_FONT, size: DEFAULT_SIZE,
+  block: 'p', align: 'left', list: '', inTable: false, link: false, lineHeight: 0,
+});
+
 export function formatState(root: HTMLElement): FormatState {
   const range = rangeIn(root);
-  const container = range ? caretContainer(range) : null;
-  const el = container ? (container.nodeType === Node.ELEMENT_NODE ? container as HTMLElement : container.parentElement) : null;
+  // Without a caret there is nothing to ask the engine about, and asking would have
+  // it lay out the page: at start-up, before the first paint.
+  if (!range) return { ...NO_CARET };
+  const container = caretContainer(range);
+  const el = container.nodeType === Node.ELEMENT_NODE ? container as HTMLElement : container.parentElement;
   const style = el && root.contains(el) ? getComputedStyle(el) : null;
   const top = topOf(root, el);
   const block = blockOf(root, el);
