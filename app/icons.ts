@@ -2,6 +2,8 @@
 // emitted as inline SVG so they scale crisply and take their colour from the text
 // around them (and the look's accent colour for the parts of class "a").
 
+import { ICON_FONT } from '../appearance/variables';
+
 /** Classes inside an icon: accent, red, tinted fill, solid fill, dimmed. */
 export type IconClass = 'a' | 'r' | 'f' | 'fl' | 'dim';
 
@@ -12,7 +14,7 @@ const path = (d: string, cls?: IconClass): string => `<path d="${d}"${attr(cls)}
 const rect = (x: number, y: number, w: number, h: number, cls?: IconClass, rx = 0): string =>
   `<rect x="${x}" y="${y}" width="${w}" height="${h}"${rx ? ` rx="${rx}"` : ''}${attr(cls)}/>`;
 const text = (x: number, y: number, t: string, size = 12, cls?: IconClass): string =>
-  `<text x="${x}" y="${y}" font-size="${size}" font-family="Segoe UI, Arial" font-weight="600" text-anchor="middle" fill="currentColor" stroke="none"${attr(cls)}>${t}</text>`;
+  `<text x="${x}" y="${y}" font-size="${size}" font-family="${ICON_FONT}" font-weight="600" text-anchor="middle" fill="currentColor" stroke="none"${attr(cls)}>${t}</text>`;
 const lines = (x1: number, x2: number, ys: readonly number[], cls?: IconClass): string =>
   path(ys.map((y) => `M${x1} ${y}H${x2}`).join(''), cls);
 

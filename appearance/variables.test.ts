@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { presetLook, UI_FONTS, type Look } from './looks';
-import { applyLookToPage, lookVariables } from './variables';
+import { isInstalled } from './installed-fonts';
+import { applyLookToPage, ICON_FONT, lookVariables, pageVariables } from './variables';
 
 /** A copy of a preset with some fields replaced. */
 const lookWith = (id: string, over: Partial<Look> = {}): Look => ({ ...presetLook(id), ...over });
@@ -84,6 +85,23 @@ describe('lookVariables', () => {
   });
 });
 
+describe('pageVariables', () => {
+  it.each(UI_FONTS.map((f) => [f.id, f.stack]))('starts the %s interface font at a family the engine has, keeping the rest', (font, stack) => {
+    const page = pageVariables(lookWith('classic', { font }));
+    const first = page['--ui-font'].split(',')[0].trim().replace(/^'(.*)'$/, '$1');
+    expect(['sans-serif', 'serif', 'monospace', 'system-ui'].includes(first) || isInstalled(first) || page['--ui-font'] === stack.split(',').pop()?.trim()).toBe(true);
+    expect(stack.endsWith(page['--ui-font'])).toBe(true);
+  });
+
+  it('keeps every other variable of the look and adds the icon font', () => {
+    const look = presetLook('dark');
+    const { '--ui-font': _ui, '--icon-font': icon, ...rest } = pageVariables(look);
+    const { '--ui-font': _raw, ...expected } = lookVariables(look);
+    expect(rest).toEqual(expected);
+    expect(ICON_FONT.endsWith(icon)).toBe(true);
+  });
+});
+
 describe('applyLookToPage', () => {
   it.each<[string, Look, string, string]>([
     ['classic', presetLook('classic'), 'light', 'on'],
@@ -92,7 +110,7 @@ describe('applyLookToPage', () => {
     const root = document.createElement('div');
     const ribbon = document.body.appendChild(document.createElement('section'));
     applyLookToPage(look, root);
-    for (const [name, value] of Object.entries(lookVariables(look))) expect(getComputedStyle(ribbon).getPropertyValue(name).trim()).toBe(value);
+    for (const [name, value] of Object.entries(pageVariables(look))) expect(getComputedStyle(ribbon).getPropertyValue(name).trim()).toBe(value);
     expect(getComputedStyle(ribbon).colorScheme).toBe(theme);
     ribbon.remove();
     expect(root.getAttribute('data-theme')).toBe(theme);

@@ -2,6 +2,7 @@
 // where the style sheets read them.
 
 import { accentInk, linearGradient, mixColor, readableOn, withAlpha } from './colors';
+import { installedStack } from './installed-fonts';
 import { hasBackground, isDarkLook, UI_FONTS, type Gradient, type Look } from './looks';
 
 /** Fixed values the unedited default looks keep, hand-tuned where the derived ones read worse. */
@@ -16,6 +17,14 @@ export const LOOK_VARIABLE_OVERRIDES: Readonly<Record<string, Readonly<Record<st
  * a window with pages on it took four times as long.
  */
 const PAGE_SHADOW = '0 1px 4px rgba(0, 0, 0, 0.16), 0 0 0 1px rgba(0, 0, 0, 0.04)';
+
+/** The font of the icons' text glyphs. */
+export const ICON_FONT = "'Segoe UI', Arial";
+
+/** The stacks of the window's own text besides the look's: icon glyphs and the style gallery's previews. */
+const CHROME_FONTS: Readonly<Record<string, string>> = Object.freeze({
+  '--icon-font': ICON_FONT,
+});
 
 /** A CSS background: the colour alone, or a linear gradient from it when the gradient is on. */
 function gradientFill(color: string, gradient: Gradient, alpha: number): string {
@@ -66,6 +75,13 @@ export function lookVariables(look: Look): Record<string, string> {
   };
 }
 
+/** The look's variables as the page takes them: with the window's font stacks, each without the families this system lacks. */
+export function pageVariables(look: Look): Record<string, string> {
+  const v = lookVariables(look);
+  for (const [name, stack] of Object.entries({ ...CHROME_FONTS, '--ui-font': v['--ui-font'] })) v[name] = installedStack(stack);
+  return v;
+}
+
 /**
  * Where the look's variables are set: every part of the window but the ancestors of
  * the document, each in its own inline style. Custom properties set on an ancestor
@@ -76,7 +92,7 @@ export function lookVariables(look: Look): Record<string, string> {
 export const LOOK_CARRIERS = 'body > :not(#app), #app > :not(#workspace), #workspace > :not(#canvas), #host > :not(#doc)';
 
 /** Gives one part of the window the look's variables and colour scheme. */
-export function carryLook(el: HTMLElement, look: Look, variables = lookVariables(look)): void {
+export function carryLook(el: HTMLElement, look: Look, variables = pageVariables(look)): void {
   for (const [name, value] of Object.entries(variables)) el.style.setProperty(name, value);
   el.style.colorScheme = isDarkLook(look) ? 'dark' : 'light';
 }
@@ -89,7 +105,7 @@ export function carryLook(el: HTMLElement, look: Look, variables = lookVariables
  */
 export function applyLookToPage(look: Look, root: HTMLElement = document.documentElement): void {
   const doc = root.ownerDocument;
-  const v = lookVariables(look);
+  const v = pageVariables(look);
   for (const el of doc.querySelectorAll<HTMLElement>(LOOK_CARRIERS)) carryLook(el, look, v);
   const set = (selector: string, style: Partial<CSSStyleDeclaration>) => {
     const el = doc.querySelector<HTMLElement>(selector);
