@@ -15,6 +15,12 @@ import { Desktop, program, waitFor } from '../tests/host/harness.mjs';
 
 const RUNS = 9;
 const SETTLE_MS = 1500;
+// How often the window and its first frame are looked for. The two programs differ
+// by about 100 ms, so a coarser poll would round each time to its own step. The
+// window is looked for with a new xdotool process each time, the frame over the X
+// connection already open, which costs less.
+const MAP_POLL_MS = 20;
+const PAINT_POLL_MS = 10;
 const bare = resolve('build/host/wendra_bare_bench');
 
 if (!existsSync(program) || !existsSync(bare)) {
@@ -31,12 +37,12 @@ async function start(binary, args = []) {
   const t0 = performance.now();
   const child = spawn(binary, args, { env: desktop.env, stdio: 'ignore' });
   const id = await waitFor(async () => (await desktop.x('xdotool', 'search', '--onlyvisible', '--pid', String(child.pid)).catch(() => '')).trim().split('\n')[0],
-    'the window', 60000);
+    'the window', 60000, MAP_POLL_MS);
   const map = performance.now() - t0;
   const info = await desktop.x('xwininfo', '-id', id);
   const at = (name) => Number(new RegExp(`${name}:\\s+(-?\\d+)`).exec(info)[1]);
   const region = { x: Math.max(0, at('Absolute upper-left X')), y: Math.max(0, at('Absolute upper-left Y')), width: 600, height: 200 };
-  await waitFor(async () => (await screen.colours(region)) > 8, 'the first painted frame', 60000);
+  await waitFor(async () => (await screen.colours(region, 9)) > 8, 'the first painted frame', 60000, PAINT_POLL_MS);
   return { child, map, paint: performance.now() - t0 };
 }
 

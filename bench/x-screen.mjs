@@ -70,11 +70,11 @@ export class XScreen {
     return this.read(head.readUInt32LE(4) * 4);
   }
 
-  /** How many different colours a rectangle of the screen shows. */
-  async colours(rect) {
+  /** How many different colours a rectangle of the screen shows, counted up to `limit`. */
+  async colours(rect, limit = Infinity) {
     const data = await this.pixels(rect);
     const seen = new Set();
-    for (let i = 0; i < data.length; i += 4) seen.add(data.readUInt32LE(i) & 0xffffff);
+    for (let i = 0; i < data.length && seen.size < limit; i += 4) seen.add(data.readUInt32LE(i) & 0xffffff);
     return seen.size;
   }
 

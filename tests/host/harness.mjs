@@ -30,13 +30,13 @@ async function freePort() {
   });
 }
 
-export async function waitFor(check, what, timeout = 15000) {
+export async function waitFor(check, what, timeout = 15000, intervalMs = 100) {
   const end = Date.now() + timeout;
   for (;;) {
     const value = await check();
     if (value) return value;
     if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await sleep(100);
+    await sleep(intervalMs);
   }
 }
 
