@@ -21,11 +21,6 @@ const PAGE_SHADOW = '0 1px 4px rgba(0, 0, 0, 0.16), 0 0 0 1px rgba(0, 0, 0, 0.04
 /** The font of the icons' text glyphs. */
 export const ICON_FONT = "'Segoe UI', Arial";
 
-/** The stacks of the window's own text besides the look's: icon glyphs and the style gallery's previews. */
-const CHROME_FONTS: Readonly<Record<string, string>> = Object.freeze({
-  '--icon-font': ICON_FONT,
-});
-
 /** A CSS background: the colour alone, or a linear gradient from it when the gradient is on. */
 function gradientFill(color: string, gradient: Gradient, alpha: number): string {
   if (!gradient.on) return withAlpha(color, alpha);
@@ -75,10 +70,14 @@ export function lookVariables(look: Look): Record<string, string> {
   };
 }
 
-/** The look's variables as the page takes them: with the window's font stacks, each without the families this system lacks. */
+/**
+ * The look's variables as the page takes them: its interface font, and the icons'
+ * font beside it, each starting at a family this system has.
+ */
 export function pageVariables(look: Look): Record<string, string> {
   const v = lookVariables(look);
-  for (const [name, stack] of Object.entries({ ...CHROME_FONTS, '--ui-font': v['--ui-font'] })) v[name] = installedStack(stack);
+  v['--ui-font'] = installedStack(v['--ui-font']);
+  v['--icon-font'] = installedStack(ICON_FONT);
   return v;
 }
 
