@@ -13,7 +13,9 @@ import { descendants, treeRssMb } from './processes.mjs';
 import { XScreen } from './x-screen.mjs';
 import { Desktop, program, waitFor } from '../tests/host/harness.mjs';
 
-const RUNS = 9;
+// Each program's first frame falls into clusters about 100 ms apart from run to run,
+// so a median of few runs jumps between them.
+const RUNS = 15;
 const SETTLE_MS = 1500;
 // How often the window and its first frame are looked for. The two programs differ
 // by about 100 ms, so a coarser poll would round each time to its own step. The
