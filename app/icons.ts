@@ -2,19 +2,22 @@
 // emitted as inline SVG so they scale crisply and take their colour from the text
 // around them (and the look's accent colour for the parts of class "a").
 
-import { ICON_FONT } from '../appearance/variables';
+import { installedStack } from '../appearance/installed-fonts';
 
 /** Classes inside an icon: accent, red, tinted fill, solid fill, dimmed. */
 export type IconClass = 'a' | 'r' | 'f' | 'fl' | 'dim';
 
 const attr = (cls?: IconClass): string => (cls ? ` class="${cls}"` : '');
 
+/** The text glyphs' font, from its first family this system has: the engine looks a missing one up again at every icon size. */
+const GLYPH_FONT = installedStack("'Segoe UI', Arial");
+
 // The four primitives every drawing is made of.
 const path = (d: string, cls?: IconClass): string => `<path d="${d}"${attr(cls)}/>`;
 const rect = (x: number, y: number, w: number, h: number, cls?: IconClass, rx = 0): string =>
   `<rect x="${x}" y="${y}" width="${w}" height="${h}"${rx ? ` rx="${rx}"` : ''}${attr(cls)}/>`;
 const text = (x: number, y: number, t: string, size = 12, cls?: IconClass): string =>
-  `<text x="${x}" y="${y}" font-size="${size}" font-family="${ICON_FONT}" font-weight="600" text-anchor="middle" fill="currentColor" stroke="none"${attr(cls)}>${t}</text>`;
+  `<text x="${x}" y="${y}" font-size="${size}" font-family="${GLYPH_FONT}" font-weight="600" text-anchor="middle" fill="currentColor" stroke="none"${attr(cls)}>${t}</text>`;
 const lines = (x1: number, x2: number, ys: readonly number[], cls?: IconClass): string =>
   path(ys.map((y) => `M${x1} ${y}H${x2}`).join(''), cls);
 

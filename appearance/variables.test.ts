@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { presetLook, UI_FONTS, type Look } from './looks';
 import { isInstalled } from './installed-fonts';
-import { applyLookToPage, ICON_FONT, lookVariables, pageVariables } from './variables';
+import { applyLookToPage, lookVariables, pageVariables } from './variables';
 
 /** A copy of a preset with some fields replaced. */
 const lookWith = (id: string, over: Partial<Look> = {}): Look => ({ ...presetLook(id), ...over });
@@ -93,12 +93,11 @@ describe('pageVariables', () => {
     expect(stack.endsWith(page['--ui-font'])).toBe(true);
   });
 
-  it('keeps every other variable of the look and adds the icon font', () => {
+  it('keeps every other variable of the look', () => {
     const look = presetLook('dark');
-    const { '--ui-font': _ui, '--icon-font': icon, ...rest } = pageVariables(look);
+    const { '--ui-font': _ui, ...rest } = pageVariables(look);
     const { '--ui-font': _raw, ...expected } = lookVariables(look);
     expect(rest).toEqual(expected);
-    expect(ICON_FONT.endsWith(icon)).toBe(true);
   });
 });
 

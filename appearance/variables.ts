@@ -18,9 +18,6 @@ export const LOOK_VARIABLE_OVERRIDES: Readonly<Record<string, Readonly<Record<st
  */
 const PAGE_SHADOW = '0 1px 4px rgba(0, 0, 0, 0.16), 0 0 0 1px rgba(0, 0, 0, 0.04)';
 
-/** The font of the icons' text glyphs. */
-export const ICON_FONT = "'Segoe UI', Arial";
-
 /** A CSS background: the colour alone, or a linear gradient from it when the gradient is on. */
 function gradientFill(color: string, gradient: Gradient, alpha: number): string {
   if (!gradient.on) return withAlpha(color, alpha);
@@ -70,14 +67,10 @@ export function lookVariables(look: Look): Record<string, string> {
   };
 }
 
-/**
- * The look's variables as the page takes them: its interface font, and the icons'
- * font beside it, each starting at a family this system has.
- */
+/** The look's variables as the page takes them: its interface font starting at a family this system has. */
 export function pageVariables(look: Look): Record<string, string> {
   const v = lookVariables(look);
   v['--ui-font'] = installedStack(v['--ui-font']);
-  v['--icon-font'] = installedStack(ICON_FONT);
   return v;
 }
 
