@@ -23,6 +23,8 @@ const SETTLE_MS = 1500;
 // connection already open, which costs less.
 const MAP_POLL_MS = 20;
 const PAINT_POLL_MS = 10;
+// A frame with more colours than this in the window's top-left corner has content.
+const PAINTED_COLOURS = 8;
 const bare = resolve('build/host/wendra_bare_bench');
 
 if (!existsSync(program) || !existsSync(bare)) {
@@ -44,7 +46,7 @@ async function start(binary, args = []) {
   const info = await desktop.x('xwininfo', '-id', id);
   const at = (name) => Number(new RegExp(`${name}:\\s+(-?\\d+)`).exec(info)[1]);
   const region = { x: Math.max(0, at('Absolute upper-left X')), y: Math.max(0, at('Absolute upper-left Y')), width: 600, height: 200 };
-  await waitFor(async () => (await screen.colours(region, 9)) > 8, 'the first painted frame', 60000, PAINT_POLL_MS);
+  await waitFor(async () => (await screen.colours(region, PAINTED_COLOURS + 1)) > PAINTED_COLOURS, 'the first painted frame', 60000, PAINT_POLL_MS);
   return { child, map, paint: performance.now() - t0 };
 }
 
