@@ -1,11 +1,39 @@
-import { defineConfig } from 'vite';
+import { defineConfig, type Plugin } from 'vite';
 
-// The page skeleton lives in ui/; the build lands in dist/ with the main script
-// and style sheet as assets/index-<hash>.js and assets/index-<hash>.css, which the
-// host embeds.
+/**
+ * Puts the style sheet into index.html. A linked sheet holds the first frame back
+ * until the web view has asked the host for it and had it back, a round trip the
+ * window's first paint need not wait for.
+ */
+function inlineStyleSheet(): Plugin {
+  return {
+    name: 'wendra-inline-style-sheet',
+    apply: 'build',
+    enforce: 'post',
+    generateBundle(_, bundle) {
+      const html = bundle['index.html'];
+      if (html?.type !== 'asset') return;
+      for (const [name, file] of Object.entries(bundle)) {
+        if (file.type !== 'asset' || !name.endsWith('.css')) continue;
+        const link = new RegExp(`<link rel="stylesheet"[^>]*href="/${name.replace(/[.]/g, '\\.')}"[^>]*>`);
+        const page = String(html.source);
+        if (!link.test(page)) continue;
+        // A "</style" inside the sheet would end the element early; CSS can write it escaped.
+        const css = String(file.source).replace(/<\/style/gi, '<\\/style');
+        html.source = page.replace(link, () => `<style>${css}</style>`);
+        delete bundle[name];
+      }
+    },
+  };
+}
+
+// The page skeleton lives in ui/; the build lands in dist/, which the host embeds:
+// index.html with the style sheet inside it, the entry script as
+// assets/index-<hash>.js and the modules it loads later beside it.
 export default defineConfig({
   root: 'ui',
   base: '/',
+  plugins: [inlineStyleSheet()],
   build: {
     outDir: '../dist',
     emptyOutDir: true,

@@ -66,15 +66,15 @@ export class App {
   /** The desktop program's bridge or the browser's, chosen at start-up. */
   readonly host: HostBridge;
 
-  constructor(host: HostBridge) {
+  /** `look` is the look already on the page. */
+  constructor(host: HostBridge, look: Look) {
     this.host = host;
     const byId = (id: string) => document.getElementById(id) as HTMLElement;
     this.el = {
       app: byId('app'), title: byId('doc-title'), tabs: byId('tabs'), ribbon: byId('ribbon'), canvas: byId('canvas'), side: byId('sidebar'),
       sideList: byId('outline-list'), status: byId('statusbar'), backstage: byId('backstage'), findBar: byId('findbar'),
     };
-    // Before anything is drawn, so that the first paint has the stored look's colours.
-    this.looks = new Looks(this);
+    this.looks = new Looks(this, look);
     this.studio = new Studio(this);
     this.ed = new Editor(this.el.canvas, defaultPageSetup());
     isolateFromLook(this.ed.root);

@@ -2,7 +2,7 @@
 // The look of the mode left is kept for the rest of the run, so that switching back
 // restores it exactly.
 import { barGradientEnd, cloneLook, isDarkLook, presetLook, recolor, type Look } from '../appearance/looks';
-import { loadLook, loadLookImage, storeLook } from '../appearance/store';
+import { loadLookImage, storeLook } from '../appearance/store';
 import { applyLookToPage, carryLook, LOOK_CARRIERS } from '../appearance/variables';
 import { WallpaperEngine } from '../appearance/wallpaper';
 
@@ -26,9 +26,9 @@ export class Looks {
   /** The stored wallpaper picture, read once: it may run to megabytes, and a slider drag sets many looks. */
   private picture: string | null | undefined;
 
-  constructor(private readonly app: LookShell) {
-    this.look = loadLook();
-    applyLookToPage(this.look);
+  /** `look` is the look already on the page. */
+  constructor(private readonly app: LookShell, look: Look) {
+    this.look = look;
     this.wallpaper = new WallpaperEngine(() => app.backstageOpen());
     this.applyWallpaper();
     // Menus, dialogs and notices come and go at the top of the page: each takes the look in force.

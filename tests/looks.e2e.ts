@@ -23,6 +23,35 @@ test.describe('start-up', () => {
       if (id === 'ocean') expect([look.c.accent, look.fontSize, look.accent]).toEqual(['#0a84c6', 14, '#0a84c6']);
     });
   }
+
+  // The program's main script is held back, so the page stays as its first frame shows it.
+  test('the window before the program has loaded carries the stored look, with the ribbon band at its full height', async ({ page }) => {
+    let release = () => {};
+    const held = new Promise<void>((resolve) => { release = resolve; });
+    await page.route(/\/assets\/start-[^/]*\.js$/, async (route) => {
+      await held;
+      await route.continue();
+    });
+    await page.addInitScript(() => {
+      if (!sessionStorage.getItem('seeded')) localStorage.setItem('wendra.look', JSON.stringify({ id: 'northern' }));
+      sessionStorage.setItem('seeded', '1');
+    });
+    await page.goto('/');
+    const parts = () => page.evaluate(() => ({
+      theme: document.documentElement.dataset.theme,
+      ...Object.fromEntries(['titlebar', 'tabs', 'ribbon', 'statusbar'].map((id) => {
+        const el = document.getElementById(id) as HTMLElement;
+        const style = getComputedStyle(el);
+        return [id, `${style.backgroundColor} ${style.backgroundImage} ${el.getBoundingClientRect().height}`];
+      })),
+    }));
+    const first = await parts();
+    expect(await page.evaluate(() => window.wendra)).toBeUndefined();
+    release();
+    await expect(page.locator('#doc')).toBeFocused();
+    expect(first.theme).toBe('dark');
+    expect(await parts()).toEqual(first);
+  });
 });
 
 test('Dark Mode and back restores exactly the light look used before, customisations and all, and stores each', async ({ page }) => {

@@ -172,7 +172,8 @@ export class Desktop {
     chmodSync(wrapper, 0o755);
     const session = await Session.create(this, wrapper, ['--automation', ...args]);
     session.statusFile = status;
-    await waitFor(async () => (await session.execute('return document.readyState')) === 'complete', 'the page');
+    // The App is built after the window's first frame, once the page has loaded.
+    await waitFor(() => session.execute('return window.wendra !== undefined'), 'the App');
     return session;
   }
 }
