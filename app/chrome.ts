@@ -42,7 +42,30 @@ function setIcon(button: HTMLElement, key: string, size: number, tip: string): v
   button.setAttribute('aria-label', tip);
 }
 
+/**
+ * Sets up the window's chrome and, in the desktop program, the host window; then
+ * offers back unsaved work and opens the command line's document. That document is
+ * asked for at once, and the document area stays blank until it is known that none
+ * is coming, or until it is open: the empty document does not flash up before it.
+ */
 export async function initWindow(app: ChromeShell): Promise<void> {
+  const canvas = byId('canvas');
+  const cliFile = app.host.cliFile();
+  canvas.style.opacity = '0';
+  const uncover = () => {
+    canvas.style.opacity = '';
+  };
+  void cliFile.then((path) => {
+    if (!path) uncover();
+  });
+  try {
+    await setUp(app, cliFile, uncover);
+  } finally {
+    uncover();
+  }
+}
+
+async function setUp(app: ChromeShell, cliFile: Promise<string | null>, uncover: () => void): Promise<void> {
   byId('app-mark').innerHTML = appMarkSvg(18);
   const qat = byId('qat');
   for (const b of QAT) {
@@ -93,8 +116,9 @@ export async function initWindow(app: ChromeShell): Promise<void> {
     await app.host.dataDelete(RECOVERY_RECORD);
     await win.destroy();
   });
-  const path = await app.host.cliFile();
-  // A document brought back is asked about before the command line's takes its place.
+  const path = await cliFile;
+  // A document brought back is asked about, in view, before the command line's takes its place.
   const recovered = await app.checkRecovery();
+  if (recovered) uncover();
   if (path && (!recovered || (await app.confirmDiscard()))) await app.openPath(path, true);
 }

@@ -213,6 +213,29 @@ test('a document named on the command line opens at start', async () => {
   expect(await session.execute('return window.wendraHost.readRecent()[0].path')).toBe(path);
 });
 
+test('no frame shows the empty document before the command line\'s document', async () => {
+  // A field the format passes over makes the file long, and its reading slow enough to watch.
+  const path = join(desktop.home, 'Long.wendra');
+  writeFileSync(path, JSON.stringify({ app: 'wendra', version: 1, page: {}, html: '<p>Opened at start.</p>', padding: 'x'.repeat(40 << 20) }));
+  session = await desktop.launch([path]);
+  // Each frame from the App's start on, until the document is in and shown.
+  const frames = await session.evaluate(`const frames = [];
+    await new Promise((done) => {
+      const look = () => {
+        const frame = { shown: getComputedStyle(document.getElementById('canvas')).opacity !== '0', empty: !document.getElementById('doc').textContent };
+        frames.push(frame);
+        if (frame.shown && !frame.empty) done();
+        else requestAnimationFrame(look);
+      };
+      look();
+    });
+    return frames;`);
+  // The document was still on its way when the frames began.
+  expect(frames[0].empty).toBe(true);
+  expect(frames.filter((f) => f.shown && f.empty)).toEqual([]);
+  expect(await session.execute('return document.querySelector("#doc p").textContent')).toBe('Opened at start.');
+});
+
 test('a Word document opens from the command line and through the open dialog, and joins the recent list', async () => {
   const fixture = new URL('../fixtures/docx/python-docx.docx', import.meta.url);
   const path = join(desktop.home, 'Written by python-docx.docx');
