@@ -16,6 +16,8 @@ const native = (html: string) => JSON.stringify({
 /** Starts the page with a record already stored, as a run that ended without saving left it. */
 async function startWith(page: Page, record: string): Promise<void> {
   await page.goto('/');
+  // The first start checks for a record of its own; the record goes in once it has.
+  await expect(page.locator('#doc')).toBeFocused();
   await page.evaluate(([k, v]) => localStorage.setItem(k, v), [RECORD, record]);
   await page.reload();
 }
