@@ -172,7 +172,7 @@ export class Desktop {
     chmodSync(wrapper, 0o755);
     const session = await Session.create(this, wrapper, ['--automation', ...args]);
     session.statusFile = status;
-    // The App is built after the window's first frame, once the page has loaded.
+    // The page loads, draws its first frame, and only then builds the App.
     await waitFor(() => session.execute('return window.wendra !== undefined'), 'the App');
     return session;
   }
