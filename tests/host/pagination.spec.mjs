@@ -5,7 +5,7 @@ import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { bundleForPage } from '../../tools/page-bundle.mjs';
-import { Desktop, reports, waitFor } from './harness.mjs';
+import { Desktop, reports } from './harness.mjs';
 
 let desktop;
 let session;
@@ -15,7 +15,6 @@ test.beforeAll(async () => {
   mkdirSync(reports, { recursive: true });
   desktop = await Desktop.start({ windowManager: false });
   session = await desktop.launch();
-  await waitFor(() => session.execute('return window.wendra !== undefined'), 'the App');
   await session.execute(`${checks}\nwindow.wendraChecks = wendraChecks;`);
 });
 test.afterAll(async () => {
