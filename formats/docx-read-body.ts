@@ -49,7 +49,8 @@ function isRule(pPr: XmlNode | undefined): boolean {
 function paragraph(p: XmlNode, flow: Flow): void {
   const { ctx, inCell, out, lists } = flow;
   const pPr = child(p, 'pPr');
-  const kind = ctx.styleKind.get(childVal(pPr, 'pStyle') ?? '') ?? '';
+  const styleId = childVal(pPr, 'pStyle') ?? '';
+  const kind = ctx.styleKind.get(styleId) ?? '';
   const flags: ParagraphFlags = { pageBreakBefore: isOn(child(pPr, 'pageBreakBefore')), pageBreakAfter: false };
   const html = inlineToHtml(p, ctx, flags);
   if (inCell) {
@@ -61,7 +62,7 @@ function paragraph(p: XmlNode, flow: Flow): void {
     out.push(PAGE_BREAK);
   }
   const numPr = child(pPr, 'numPr');
-  const byStyle = ctx.styleNumbering.get(childVal(pPr, 'pStyle') ?? '');
+  const byStyle = ctx.styleNumbering.get(styleId);
   const numId = childVal(numPr, 'numId') ?? byStyle?.numId;
   if (numId !== undefined && numId !== '0') {
     const ilvl = Number(childVal(numPr, 'ilvl') ?? byStyle?.ilvl);

@@ -15,7 +15,9 @@ export function unwrapContainers(nodes: readonly XmlNode[], wanted: ReadonlySet<
   const out: XmlNode[] = [];
   const add = (list: readonly XmlNode[]): void => {
     for (const node of list) {
-      if (node.tag === 'sdt') {
+      if (wanted.has(node.tag)) {
+        out.push(node);
+      } else if (node.tag === 'sdt') {
         for (const content of childrenOf(node, 'sdtContent')) add(content.children);
       } else if (WRAPPERS.has(node.tag)) {
         add(node.children);

@@ -38,9 +38,9 @@ export function partXml(pkg: PackageParts, name: string): XmlNode | null {
 export function readRelationships(rels: XmlNode | null): Relationships {
   const map = new Map<string, Relationship>();
   for (const rel of rels?.children ?? []) {
-    const id = rel.attrs.get('Id');
+    const id = rel.attribute('Id');
     if (rel.tag !== 'Relationship' || id === undefined || map.has(id)) continue;
-    map.set(id, { target: rel.attrs.get('Target') ?? '', external: rel.attrs.get('TargetMode') === 'External' });
+    map.set(id, { target: rel.attribute('Target') ?? '', external: rel.attribute('TargetMode') === 'External' });
   }
   return map;
 }

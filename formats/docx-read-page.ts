@@ -41,7 +41,7 @@ function walkText(node: XmlNode, st: TextState): void {
         st.instr += c.text;
         break;
       case 'fldSimple':
-        st.text += placeholderOf(c.attrs.get('w:instr') ?? '');
+        st.text += placeholderOf(c.attribute('w:instr') ?? '');
         break;
       case 't':
         if (st.field !== 'result') st.text += c.text;
@@ -74,7 +74,7 @@ export function headerFooterText(part: XmlNode): string {
 function referencedText(sectPr: XmlNode | undefined, tag: string, partFor: (id: string) => XmlNode | null): string {
   const refs = childrenOf(sectPr, tag);
   const ref = refs.find((r) => attr(r, 'type') === 'default') ?? refs[0];
-  const id = ref?.attrs.get('r:id');
+  const id = ref?.attribute('r:id');
   const part = id === undefined ? null : partFor(id);
   return part ? headerFooterText(part) : '';
 }

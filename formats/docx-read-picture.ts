@@ -24,7 +24,7 @@ interface Found {
 function scan(node: XmlNode, found: Found): void {
   for (const c of node.children) {
     if (c.tag === 'blip') {
-      const id = c.attrs.get('r:embed');
+      const id = c.attribute('r:embed');
       if (id !== undefined) found.id = id;
     } else if (c.tag === 'extent') {
       if (!found.cx) {
@@ -32,7 +32,7 @@ function scan(node: XmlNode, found: Found): void {
         found.cy = numAttr(c, 'cy') || 0;
       }
     } else if (c.tag === 'docPr') {
-      found.alt ??= c.attrs.get('descr');
+      found.alt ??= c.attribute('descr');
     }
     if (c.tag === ALTERNATE_CONTENT) {
       readAlternative(c, (branch) => {

@@ -155,9 +155,9 @@ function runContent(nodes: readonly XmlNode[], rPr: XmlNode | undefined, st: Inl
 }
 
 function linkHtml(link: XmlNode, st: InlineState): string {
-  const id = link.attrs.get('r:id');
+  const id = link.attribute('r:id');
   const rel = id === undefined ? undefined : st.ctx.rels.get(id);
-  const anchor = link.attrs.get('w:anchor');
+  const anchor = link.attribute('w:anchor');
   const target = rel?.external ? rel.target : anchor !== undefined ? `#${anchor}` : undefined;
   const inner = inlineContent(link.children, st);
   return target !== undefined && /^(?:https?:|mailto:|#)/i.test(target) ? `<a href="${escapeXml(target)}">${inner}</a>` : inner;

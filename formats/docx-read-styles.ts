@@ -73,7 +73,7 @@ const quotable = (font: string) => !/[;{}<>"']/.test(font);
 function baseCssOf(styles: XmlNode): string[] {
   const defaults = child(child(child(styles, 'docDefaults'), 'rPrDefault'), 'rPr');
   const defaultStyle = childrenOf(styles, 'style').find((s) => {
-    const isDefault = s.attrs.get('w:default');
+    const isDefault = s.attribute('w:default');
     return attr(s, 'type') === 'paragraph' && (isDefault === '1' || isDefault === 'true');
   });
   const own = child(defaultStyle, 'rPr');

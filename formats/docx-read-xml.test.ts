@@ -100,6 +100,8 @@ describe('attribute lookup', () => {
     ['the prefixed name', '<a w:val="1" val="2"/>', '1'],
     ['the bare name without the prefixed one', '<a val="2"/>', '2'],
     ['nothing under another prefix', '<a x:val="3"/>', undefined],
+    ['the last of a repeated name, as the whole map has it', '<a w:val="1" w:val="2"/>', '2'],
+    ['a value with references decoded', '<a w:val="&lt;&#65;"/>', '<A'],
   ])('takes %s', (_, text, expected) => {
     expect(attr(parseXml(text), 'val')).toBe(expected);
   });

@@ -7,36 +7,61 @@ import { DocxReadError, NOT_DOCX, TOO_LARGE } from './docx-read-errors';
 export interface XmlNode {
   /** The local name: what follows the first ":" of the qualified name. */
   readonly tag: string;
-  /** Attributes by qualified name as written, values decoded. */
+  /** All attributes by qualified name as written, values decoded. */
   readonly attrs: ReadonlyMap<string, string>;
   readonly children: readonly XmlNode[];
   /** The character data directly inside the element, concatenated. */
   readonly text: string;
+  /** The decoded value of the attribute of this qualified name; of the last one when it is repeated. */
+  attribute(name: string): string | undefined;
 }
 
-const NO_ATTRS: ReadonlyMap<string, string> = new Map();
+const NO_PAIRS: readonly string[] = Object.freeze([]);
 const NO_CHILDREN: readonly XmlNode[] = Object.freeze([]);
 
 /**
  * An element as parsed. Its attributes stay as written until first asked for:
- * most elements are never asked, and a map for each would dominate the time and
- * memory a read takes.
+ * most elements are never asked, and reading them all would dominate the time
+ * and memory a read takes. The fields are only declared and are set by the
+ * constructor: a field with an initialiser costs the engines a step of its own
+ * for each of a part's tens of thousands of elements.
  */
 class OpenNode implements XmlNode {
-  children: XmlNode[] = NO_CHILDREN as XmlNode[];
-  text = '';
-  #attrs: ReadonlyMap<string, string> | null = null;
+  declare readonly tag: string;
+  declare children: XmlNode[];
+  declare text: string;
+  /** Name, value, name, value...: the attributes once read. */
+  declare private pairs: readonly string[] | null;
+  declare private readonly source: string;
+  declare private readonly from: number;
+  declare private readonly to: number;
 
   /** The attributes are what lies between `from` and `to` in `source`, the whole part's text. */
-  constructor(
-    readonly tag: string,
-    private readonly source: string,
-    private readonly from: number,
-    private readonly to: number,
-  ) {}
+  constructor(tag: string, source: string, from: number, to: number) {
+    this.tag = tag;
+    this.children = NO_CHILDREN as XmlNode[];
+    this.text = '';
+    this.pairs = null;
+    this.source = source;
+    this.from = from;
+    this.to = to;
+  }
+
+  private read(): readonly string[] {
+    return (this.pairs ??= this.from < this.to ? readAttrs(this.source, this.from, this.to) : NO_PAIRS);
+  }
+
+  attribute(name: string): string | undefined {
+    const pairs = this.read();
+    for (let k = pairs.length - 2; k >= 0; k -= 2) if (pairs[k] === name) return pairs[k + 1];
+    return undefined;
+  }
 
   get attrs(): ReadonlyMap<string, string> {
-    return (this.#attrs ??= this.from < this.to ? readAttrs(this.source, this.from, this.to) : NO_ATTRS);
+    const pairs = this.read();
+    const map = new Map<string, string>();
+    for (let k = 0; k < pairs.length; k += 2) map.set(pairs[k], pairs[k + 1]);
+    return map;
   }
 }
 
@@ -70,6 +95,12 @@ function decodeEntities(text: string): string {
 }
 
 const isSpace = (c: number) => c === 32 || c === 9 || c === 10 || c === 13;
+// Character codes the scanner compares against.
+const SLASH = 47; // /
+const BANG = 33; // !
+const QUESTION = 63; // ?
+const COLON = 58; // :
+const GT = 62; // >
 
 /** The end of a start tag: the first ">" outside quotes, or -1. */
 function tagEnd(text: string, from: number): number {
@@ -87,9 +118,9 @@ function tagEnd(text: string, from: number): number {
   return -1;
 }
 
-/** The name = "value" pairs between `from` and `to`; anything else there is skipped. */
-function readAttrs(text: string, from: number, to: number): ReadonlyMap<string, string> {
-  let attrs: Map<string, string> | null = null;
+/** The name = "value" pairs between `from` and `to`, as name, value, name, value...; anything else there is skipped. */
+function readAttrs(text: string, from: number, to: number): readonly string[] {
+  const pairs: string[] = [];
   let i = from;
   const skipSpace = () => {
     while (i < to && isSpace(text.charCodeAt(i))) i++;
@@ -110,10 +141,10 @@ function readAttrs(text: string, from: number, to: number): ReadonlyMap<string, 
     if (quote !== '"' && quote !== "'") continue;
     const close = text.indexOf(quote, i + 1);
     const valueEnd = close < 0 || close > to ? to : close;
-    if (name) (attrs ??= new Map()).set(name, decodeEntities(text.slice(i + 1, valueEnd)));
+    if (name) pairs.push(name, decodeEntities(text.slice(i + 1, valueEnd)));
     i = valueEnd + 1;
   }
-  return attrs ?? NO_ATTRS;
+  return pairs;
 }
 
 /** Local names seen in a part, by a hash of their characters: a part repeats a few dozen names. */
@@ -124,8 +155,32 @@ const TAG_SLOTS = 256;
 function knownTag(names: TagNames, text: string, from: number, to: number, hash: number): string {
   const slot = hash & (TAG_SLOTS - 1);
   const known = names[slot];
-  if (known !== undefined && known.length === to - from && text.startsWith(known, from)) return known;
+  if (known !== undefined && known.length === to - from) {
+    // Compared by hand: a name is a few characters, shorter than a call into the engine takes.
+    let k = 0;
+    while (k < known.length && known.charCodeAt(k) === text.charCodeAt(from + k)) k++;
+    if (k === known.length) return known;
+  }
   return (names[slot] = text.slice(from, to));
+}
+
+/**
+ * Skips the comment, declaration or instruction at `lt`, giving the text of a CDATA
+ * section to `append`; the offset after it, or -1 when it runs to the end.
+ */
+function skipMarkup(text: string, lt: number, append: (data: string) => void): number {
+  if (text.startsWith('<!--', lt)) {
+    const close = text.indexOf('-->', lt + 4);
+    return close < 0 ? -1 : close + 3;
+  }
+  if (text.startsWith('<![CDATA[', lt)) {
+    const close = text.indexOf(']]>', lt + 9);
+    append(text.slice(lt + 9, close < 0 ? text.length : close));
+    return close < 0 ? -1 : close + 3;
+  }
+  if (/^<!doctype/i.test(text.slice(lt, lt + 9))) throw new DocxReadError(NOT_DOCX);
+  const close = text.indexOf('>', lt + 2);
+  return close < 0 ? -1 : close + 1;
 }
 
 /**
@@ -150,36 +205,25 @@ export function parseXml(text: string, budget: ElementBudget = newElementBudget(
       break;
     }
     if (lt > i) append(decodeEntities(text.slice(i, lt)));
-    const next = text[lt + 1];
-    if (text.startsWith('<!--', lt)) {
-      const close = text.indexOf('-->', lt + 4);
-      if (close < 0) break;
-      i = close + 3;
-    } else if (text.startsWith('<![CDATA[', lt)) {
-      const close = text.indexOf(']]>', lt + 9);
-      append(text.slice(lt + 9, close < 0 ? text.length : close));
-      if (close < 0) break;
-      i = close + 3;
-    } else if (next === '?' || next === '!') {
-      if (/^<!doctype/i.test(text.slice(lt, lt + 9))) throw new DocxReadError(NOT_DOCX);
-      const close = text.indexOf('>', lt + 2);
-      if (close < 0) break;
-      i = close + 1;
-    } else if (next === '/') {
+    const next = text.charCodeAt(lt + 1);
+    if (next === SLASH) {
       stack.pop();
       if (!stack.length) stack.push(root);
       top = stack[stack.length - 1];
       const close = text.indexOf('>', lt + 2);
       if (close < 0) break;
       i = close + 1;
+    } else if (next === BANG || next === QUESTION) {
+      const end = skipMarkup(text, lt, append);
+      if (end < 0) break;
+      i = end;
     } else {
-      const close = tagEnd(text, lt + 1);
       let nameEnd = lt + 1;
       let colon = -1;
       let hash = 0;
-      const limit = close < 0 ? text.length : close;
-      for (let c = text.charCodeAt(nameEnd); nameEnd < limit && !isSpace(c) && c !== 47; c = text.charCodeAt(++nameEnd)) {
-        if (c === 58 && colon < 0) {
+      let c = next;
+      for (; nameEnd < text.length && !isSpace(c) && c !== SLASH && c !== GT; c = text.charCodeAt(++nameEnd)) {
+        if (c === COLON && colon < 0) {
           colon = nameEnd;
           hash = 0;
         } else {
@@ -187,9 +231,11 @@ export function parseXml(text: string, budget: ElementBudget = newElementBudget(
         }
       }
       if (nameEnd === lt + 1) throw new DocxReadError(NOT_DOCX);
+      // Most elements have no attributes: their tag ends right after the name.
+      const close = c === GT ? nameEnd : c === SLASH && text.charCodeAt(nameEnd + 1) === GT ? nameEnd + 1 : tagEnd(text, nameEnd);
       if (close < 0) break;
       if (--budget.left < 0) throw new DocxReadError(TOO_LARGE);
-      const empty = text[close - 1] === '/';
+      const empty = text.charCodeAt(close - 1) === SLASH;
       const tag = knownTag(names, text, colon < 0 ? lt + 1 : colon + 1, nameEnd, hash);
       const node = new OpenNode(tag, text, nameEnd, empty ? close - 1 : close);
       if (top.children === NO_CHILDREN) top.children = [node];
@@ -213,14 +259,17 @@ export function attr(node: XmlNode | undefined, name: string): string | undefine
   if (!node) return undefined;
   let w = prefixed.get(name);
   if (w === undefined) prefixed.set(name, (w = `w:${name}`));
-  return node.attrs.get(w) ?? node.attrs.get(name);
+  return node.attribute(w) ?? node.attribute(name);
 }
 
 /** The `val` attribute of the first child element of that local name. */
 export const childVal = (node: XmlNode | undefined, tag: string): string | undefined => attr(child(node, tag), 'val');
 
 export function child(node: XmlNode | undefined, tag: string): XmlNode | undefined {
-  if (node) for (const c of node.children) if (c.tag === tag) return c;
+  if (!node) return undefined;
+  // Indexed rather than by iterator: the reader asks this several times for every element it converts.
+  const children = node.children;
+  for (let k = 0; k < children.length; k++) if (children[k].tag === tag) return children[k];
   return undefined;
 }
 

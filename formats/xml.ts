@@ -4,8 +4,11 @@ export const XML_DECLARATION = '<?xml version="1.0" encoding="UTF-8" standalone=
 
 /** Replaces the characters that would end or open markup, quotes included for attribute values. */
 export function escapeXml(text: string): string {
-  return text.replace(/[&<>"]/g, (c) => ENTITIES[c]);
+  // Most texts need nothing replaced, and a test costs far less than a replace.
+  return MARKUP.test(text) ? text.replace(/[&<>"]/g, (c) => ENTITIES[c]) : text;
 }
+
+const MARKUP = /[&<>"]/;
 
 const ENTITIES: Readonly<Record<string, string>> = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' };
 
