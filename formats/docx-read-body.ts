@@ -86,7 +86,8 @@ function paragraph(p: XmlNode, flow: Flow): void {
     }
   }
   const css = paragraphCss(pPr);
-  if (kind === '' || kind === 'quote') css.push(...ctx.baseCss);
+  // Pushed one by one: a spread call is slow, even of nothing, and this runs for every paragraph.
+  if (kind === '' || kind === 'quote') for (const declaration of ctx.baseCss) css.push(declaration);
   const { tag, cls } = BLOCK_OF[kind];
   out.push(`<${tag}${cls ? ` class="${cls}"` : ''}${styleAttr(css)}>${html || '<br>'}</${tag}>`);
   if (flags.pageBreakAfter) out.push(PAGE_BREAK);

@@ -116,7 +116,7 @@ function runContent(nodes: readonly XmlNode[], rPr: XmlNode | undefined, st: Inl
         st.field = fieldStateAfter(c, st.field);
         break;
       case 't':
-        if (st.field !== 'instruction') run.piece += escapeXml(c.text);
+        if (st.field !== 'instruction') run.piece += c.escapedText;
         break;
       case 'tab':
         run.piece += '\t';

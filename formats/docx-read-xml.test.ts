@@ -64,6 +64,18 @@ describe('parseXml', () => {
     expect(failure(text)).toBe(message);
   });
 
+  it.each([
+    ['text without references as written', '<t>a > "b"</t>', ['a > "b"']],
+    ['text with a reference escaped whole', '<t>&lt;b&gt; "c"</t>', ['&lt;b&gt; &quot;c&quot;']],
+    ['a CDATA section escaped', '<t><![CDATA[<b>&]]></t>', ['&lt;b&gt;&amp;']],
+    ['a reference in a later piece', '<t>a<x/>&amp;</t>', ['a&amp;']],
+    ['each element by its own references', '<a><t>x &gt;</t><t>y</t><t>&#60;</t></a>', ['x &gt;', 'y', '&lt;']],
+  ])('gives %s as markup', (_, text, expected) => {
+    const root = parseXml(text);
+    const texts = root.tag === 't' ? [root] : root.children;
+    expect(texts.map((t) => t.escapedText)).toEqual(expected);
+  });
+
   it('reads nesting up to the limit', () => {
     let node = parseXml(`${'<a>'.repeat(MAX_DEPTH - 1)}<b/>`);
     for (let depth = 1; depth < MAX_DEPTH; depth++) node = node.children[0];

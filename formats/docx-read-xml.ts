@@ -3,6 +3,7 @@
 // validates, never resolves an entity other than the predefined ones and numeric
 // references, and never fetches anything.
 import { DocxReadError, NOT_DOCX, TOO_LARGE } from './docx-read-errors';
+import { escapeXml } from './xml';
 
 export interface XmlNode {
   /** The local name: what follows the first ":" of the qualified name. */
@@ -12,6 +13,11 @@ export interface XmlNode {
   readonly children: readonly XmlNode[];
   /** The character data directly inside the element, concatenated. */
   readonly text: string;
+  /**
+   * `text` ready to stand as character data in markup: as the source wrote it when
+   * that held no reference, which also means no "&" or "<"; else escaped.
+   */
+  readonly escapedText: string;
   /** The decoded value of the attribute of this qualified name; of the last one when it is repeated. */
   attribute(name: string): string | undefined;
 }
@@ -30,6 +36,8 @@ class OpenNode implements XmlNode {
   declare readonly tag: string;
   declare children: XmlNode[];
   declare text: string;
+  /** Whether every piece of `text` came straight from the source, without references or CDATA sections. */
+  declare plain: boolean;
   /** Name, value, name, value...: the attributes once read. */
   declare private pairs: readonly string[] | null;
   declare private readonly source: string;
@@ -41,10 +49,16 @@ class OpenNode implements XmlNode {
     this.tag = tag;
     this.children = NO_CHILDREN as XmlNode[];
     this.text = '';
+    this.plain = true;
     this.pairs = null;
     this.source = source;
     this.from = from;
     this.to = to;
+  }
+
+  get escapedText(): string {
+    // Checking every text for characters to escape would cost more than the rest of its conversion.
+    return this.plain ? this.text : escapeXml(this.text);
   }
 
   private read(): readonly string[] {
@@ -168,14 +182,14 @@ function knownTag(names: TagNames, text: string, from: number, to: number, hash:
  * Skips the comment, declaration or instruction at `lt`, giving the text of a CDATA
  * section to `append`; the offset after it, or -1 when it runs to the end.
  */
-function skipMarkup(text: string, lt: number, append: (data: string) => void): number {
+function skipMarkup(text: string, lt: number, append: (data: string, plain: boolean) => void): number {
   if (text.startsWith('<!--', lt)) {
     const close = text.indexOf('-->', lt + 4);
     return close < 0 ? -1 : close + 3;
   }
   if (text.startsWith('<![CDATA[', lt)) {
     const close = text.indexOf(']]>', lt + 9);
-    append(text.slice(lt + 9, close < 0 ? text.length : close));
+    append(text.slice(lt + 9, close < 0 ? text.length : close), false);
     return close < 0 ? -1 : close + 3;
   }
   if (/^<!doctype/i.test(text.slice(lt, lt + 9))) throw new DocxReadError(NOT_DOCX);
@@ -195,16 +209,26 @@ export function parseXml(text: string, budget: ElementBudget = newElementBudget(
   const stack: OpenNode[] = [root];
   let top = root;
   let i = 0;
-  const append = (data: string) => {
-    if (data) top.text += data;
+  const append = (data: string, plain: boolean) => {
+    if (!data) return;
+    top.text += data;
+    top.plain &&= plain;
+  };
+  // The next "&" at or after the data being read, or -1 when there is none: data before it has no reference.
+  let amp = text.indexOf('&');
+  const appendData = (from: number, to: number) => {
+    if (amp >= 0 && amp < from) amp = text.indexOf('&', from);
+    const plain = amp < 0 || amp >= to;
+    const data = text.slice(from, to);
+    append(plain ? data : decodeEntities(data), plain);
   };
   while (i < text.length) {
     const lt = text.indexOf('<', i);
     if (lt < 0) {
-      append(decodeEntities(text.slice(i)));
+      appendData(i, text.length);
       break;
     }
-    if (lt > i) append(decodeEntities(text.slice(i, lt)));
+    if (lt > i) appendData(i, lt);
     const next = text.charCodeAt(lt + 1);
     if (next === SLASH) {
       stack.pop();
