@@ -13,25 +13,28 @@ const WRAPPERS: ReadonlySet<string> = new Set(['customXml', 'ins']);
  */
 export function unwrapContainers(nodes: readonly XmlNode[], wanted: ReadonlySet<string>): XmlNode[] {
   const out: XmlNode[] = [];
-  const add = (list: readonly XmlNode[]): void => {
-    for (const node of list) {
-      if (wanted.has(node.tag)) {
-        out.push(node);
-      } else if (node.tag === 'sdt') {
-        for (const content of childrenOf(node, 'sdtContent')) add(content.children);
-      } else if (WRAPPERS.has(node.tag)) {
-        add(node.children);
-      } else if (node.tag === ALTERNATE_CONTENT) {
-        const form = readAlternative(node, (branch) => {
-          const inner = unwrapContainers(branch.children, wanted);
-          return inner.some((n) => wanted.has(n.tag)) ? inner : null;
-        });
-        for (const n of form ?? []) out.push(n);
-      } else {
-        out.push(node);
-      }
-    }
-  };
-  add(nodes);
+  addUnwrapped(nodes, wanted, out);
   return out;
+}
+
+// A function of its own rather than a closure made on every call, which engines
+// optimise less well: this runs for the body and for every table cell.
+function addUnwrapped(nodes: readonly XmlNode[], wanted: ReadonlySet<string>, out: XmlNode[]): void {
+  for (const node of nodes) {
+    if (wanted.has(node.tag)) {
+      out.push(node);
+    } else if (node.tag === 'sdt') {
+      for (const content of childrenOf(node, 'sdtContent')) addUnwrapped(content.children, wanted, out);
+    } else if (WRAPPERS.has(node.tag)) {
+      addUnwrapped(node.children, wanted, out);
+    } else if (node.tag === ALTERNATE_CONTENT) {
+      const form = readAlternative(node, (branch) => {
+        const inner = unwrapContainers(branch.children, wanted);
+        return inner.some((n) => wanted.has(n.tag)) ? inner : null;
+      });
+      for (const n of form ?? []) out.push(n);
+    } else {
+      out.push(node);
+    }
+  }
 }

@@ -178,18 +178,25 @@ function knownTag(names: TagNames, text: string, from: number, to: number, hash:
   return (names[slot] = text.slice(from, to));
 }
 
+/** Appends character data to an element's text. */
+function addText(node: OpenNode, data: string, plain: boolean): void {
+  if (!data) return;
+  node.text += data;
+  node.plain &&= plain;
+}
+
 /**
- * Skips the comment, declaration or instruction at `lt`, giving the text of a CDATA
- * section to `append`; the offset after it, or -1 when it runs to the end.
+ * Skips the comment, declaration or instruction at `lt`, adding the text of a CDATA
+ * section to `top`; the offset after it, or -1 when it runs to the end.
  */
-function skipMarkup(text: string, lt: number, append: (data: string, plain: boolean) => void): number {
+function skipMarkup(text: string, lt: number, top: OpenNode): number {
   if (text.startsWith('<!--', lt)) {
     const close = text.indexOf('-->', lt + 4);
     return close < 0 ? -1 : close + 3;
   }
   if (text.startsWith('<![CDATA[', lt)) {
     const close = text.indexOf(']]>', lt + 9);
-    append(text.slice(lt + 9, close < 0 ? text.length : close), false);
+    addText(top, text.slice(lt + 9, close < 0 ? text.length : close), false);
     return close < 0 ? -1 : close + 3;
   }
   if (/^<!doctype/i.test(text.slice(lt, lt + 9))) throw new DocxReadError(NOT_DOCX);
@@ -209,26 +216,18 @@ export function parseXml(text: string, budget: ElementBudget = newElementBudget(
   const stack: OpenNode[] = [root];
   let top = root;
   let i = 0;
-  const append = (data: string, plain: boolean) => {
-    if (!data) return;
-    top.text += data;
-    top.plain &&= plain;
-  };
   // The next "&" at or after the data being read, or -1 when there is none: data before it has no reference.
+  // No closures here: engines compile a loop that captures per-call state over again on every call.
   let amp = text.indexOf('&');
-  const appendData = (from: number, to: number) => {
-    if (amp >= 0 && amp < from) amp = text.indexOf('&', from);
-    const plain = amp < 0 || amp >= to;
-    const data = text.slice(from, to);
-    append(plain ? data : decodeEntities(data), plain);
-  };
   while (i < text.length) {
-    const lt = text.indexOf('<', i);
-    if (lt < 0) {
-      appendData(i, text.length);
-      break;
+    const found = text.indexOf('<', i);
+    const lt = found < 0 ? text.length : found;
+    if (lt > i) {
+      if (amp >= 0 && amp < i) amp = text.indexOf('&', i);
+      const plain = amp < 0 || amp >= lt;
+      addText(top, plain ? text.slice(i, lt) : decodeEntities(text.slice(i, lt)), plain);
     }
-    if (lt > i) appendData(i, lt);
+    if (found < 0) break;
     const next = text.charCodeAt(lt + 1);
     if (next === SLASH) {
       stack.pop();
@@ -238,7 +237,7 @@ export function parseXml(text: string, budget: ElementBudget = newElementBudget(
       if (close < 0) break;
       i = close + 1;
     } else if (next === BANG || next === QUESTION) {
-      const end = skipMarkup(text, lt, append);
+      const end = skipMarkup(text, lt, top);
       if (end < 0) break;
       i = end;
     } else {
