@@ -89,7 +89,8 @@ function paragraph(p: XmlNode, flow: Flow): void {
   // Pushed one by one: a spread call is slow, even of nothing, and this runs for every paragraph.
   if (kind === '' || kind === 'quote') for (const declaration of ctx.baseCss) css.push(declaration);
   const { tag, cls } = BLOCK_OF[kind];
-  out.push(`<${tag}${cls ? ` class="${cls}"` : ''}${styleAttr(css)}>${html || '<br>'}</${tag}>`);
+  // In pieces rather than one string: the final join copies each once.
+  out.push(`<${tag}${cls ? ` class="${cls}"` : ''}${styleAttr(css)}>`, html || '<br>', `</${tag}>`);
   if (flags.pageBreakAfter) out.push(PAGE_BREAK);
 }
 

@@ -5,13 +5,17 @@ import { childrenOf, type XmlNode } from './docx-read-xml';
 
 const WRAPPERS: ReadonlySet<string> = new Set(['customXml', 'ins']);
 
+const isWrapper = (tag: string) => tag === 'sdt' || tag === ALTERNATE_CONTENT || WRAPPERS.has(tag);
+
 /**
  * The nodes with every wrapper replaced by its content: a content control by the
  * children of its `sdtContent`, custom XML and inserted content by their
  * children, alternate content by the first of its forms that holds one of the
  * `wanted` elements.
  */
-export function unwrapContainers(nodes: readonly XmlNode[], wanted: ReadonlySet<string>): XmlNode[] {
+export function unwrapContainers(nodes: readonly XmlNode[], wanted: ReadonlySet<string>): readonly XmlNode[] {
+  // Most lists hold no wrapper, and are their own answer.
+  if (!nodes.some((node) => isWrapper(node.tag))) return nodes;
   const out: XmlNode[] = [];
   addUnwrapped(nodes, wanted, out);
   return out;

@@ -21,30 +21,41 @@ export interface ParagraphFlags {
   pageBreakAfter: boolean;
 }
 
+/** The markup a run's text goes between: its elements, the innermost last in `open`. */
 export interface RunFormat {
-  /** Tag names, innermost first. */
-  tags: string[];
-  css: string[];
+  open: string;
+  close: string;
 }
+
+const PLAIN_RUN: RunFormat = { open: '', close: '' };
 
 /** A colour of six hex digits as CSS, lower case; none for "auto" or anything else. */
 export const hexColour = (value: string | undefined): string | undefined =>
   value !== undefined && /^[0-9a-f]{6}$/i.test(value) ? `#${value.toLowerCase()}` : undefined;
 
-/** The tags and CSS declarations of a run's properties. */
-export function runFormat(rPr: XmlNode | undefined): RunFormat {
-  const tags: string[] = [];
-  const css: string[] = [];
-  if (!rPr) return { tags, css };
-  if (isOn(child(rPr, 'b'))) tags.push('b');
-  if (isOn(child(rPr, 'i'))) tags.push('i');
-  const u = child(rPr, 'u');
-  if (u && attr(u, 'val') !== 'none') tags.push('u');
-  if (isOn(child(rPr, 'strike')) || isOn(child(rPr, 'dstrike'))) tags.push('s');
-  const va = childVal(rPr, 'vertAlign');
-  if (va === 'superscript') tags.push('sup');
-  else if (va === 'subscript') tags.push('sub');
+/** Puts `format` inside one more element. */
+function wrap(format: RunFormat, tag: string, attrs = ''): void {
+  format.open = `<${tag}${attrs}>${format.open}`;
+  format.close += `</${tag}>`;
+}
 
+/**
+ * The tags and style of a run's properties, as the markup around its text. Built
+ * as strings rather than lists: this runs for every formatted run of a document.
+ */
+export function runFormat(rPr: XmlNode | undefined): RunFormat {
+  if (!rPr) return PLAIN_RUN;
+  const format: RunFormat = { open: '', close: '' };
+  if (isOn(child(rPr, 'b'))) wrap(format, 'b');
+  if (isOn(child(rPr, 'i'))) wrap(format, 'i');
+  const u = child(rPr, 'u');
+  if (u && attr(u, 'val') !== 'none') wrap(format, 'u');
+  if (isOn(child(rPr, 'strike')) || isOn(child(rPr, 'dstrike'))) wrap(format, 's');
+  const va = childVal(rPr, 'vertAlign');
+  if (va === 'superscript') wrap(format, 'sup');
+  else if (va === 'subscript') wrap(format, 'sub');
+
+  const css: string[] = [];
   const color = hexColour(childVal(rPr, 'color'));
   if (color) css.push(`color: ${color}`);
   const background = highlightColors.get(childVal(rPr, 'highlight') ?? '') ?? hexColour(attr(child(rPr, 'shd'), 'fill'));
@@ -54,7 +65,8 @@ export function runFormat(rPr: XmlNode | undefined): RunFormat {
   if (font && !/[;{}<>"]/.test(font)) css.push(`font-family: '${font}'`);
   const size = Number(childVal(rPr, 'sz')) / 2;
   if (size > 0) css.push(`font-size: ${size}pt`);
-  return { tags, css };
+  if (css.length) wrap(format, 'span', ` style="${escapeXml(css.join('; '))}"`);
+  return format;
 }
 
 /** The state of a paragraph's conversion; a field never continues into the next paragraph. */
@@ -84,10 +96,8 @@ function closePiece(run: RunOutput, rPr: XmlNode | undefined): void {
     run.piece = '';
     return;
   }
-  const { tags, css } = runFormat(rPr);
-  let html = run.piece;
-  for (const tag of tags) html = `<${tag}>${html}</${tag}>`;
-  run.html += css.length ? `<span style="${escapeXml(css.join('; '))}">${html}</span>` : html;
+  const { open, close } = runFormat(rPr);
+  run.html += open ? open + run.piece + close : run.piece;
   run.piece = '';
 }
 
@@ -165,10 +175,12 @@ function linkHtml(link: XmlNode, st: InlineState): string {
 
 function inlineContent(nodes: readonly XmlNode[], st: InlineState): string {
   let html = '';
+  // One record for all the runs, cleared for each: a paragraph may hold hundreds.
+  const run: RunOutput = { html: '', piece: '' };
   for (const node of nodes) {
     if (node.tag === 'r') {
       const rPr = child(node, 'rPr');
-      const run: RunOutput = { html: '', piece: '' };
+      run.html = '';
       runContent(node.children, rPr, st, run);
       closePiece(run, rPr);
       html += run.html;

@@ -134,7 +134,10 @@ function tagEnd(text: string, from: number): number {
 
 /** The name = "value" pairs between `from` and `to`, as name, value, name, value...; anything else there is skipped. */
 function readAttrs(text: string, from: number, to: number): readonly string[] {
-  const pairs: string[] = [];
+  // Most elements asked have one attribute: its pair gets a list of its own size.
+  let pairs: string[] | null = null;
+  let firstName: string | undefined;
+  let firstValue = '';
   let i = from;
   const skipSpace = () => {
     while (i < to && isSpace(text.charCodeAt(i))) i++;
@@ -155,10 +158,20 @@ function readAttrs(text: string, from: number, to: number): readonly string[] {
     if (quote !== '"' && quote !== "'") continue;
     const close = text.indexOf(quote, i + 1);
     const valueEnd = close < 0 || close > to ? to : close;
-    if (name) pairs.push(name, decodeEntities(text.slice(i + 1, valueEnd)));
+    if (name) {
+      const value = decodeEntities(text.slice(i + 1, valueEnd));
+      if (pairs) {
+        pairs.push(name, value);
+      } else if (firstName === undefined) {
+        firstName = name;
+        firstValue = value;
+      } else {
+        pairs = [firstName, firstValue, name, value];
+      }
+    }
     i = valueEnd + 1;
   }
-  return pairs;
+  return pairs ?? (firstName === undefined ? NO_PAIRS : [firstName, firstValue]);
 }
 
 /** Local names seen in a part, by a hash of their characters: a part repeats a few dozen names. */
