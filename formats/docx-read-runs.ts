@@ -22,12 +22,10 @@ export interface ParagraphFlags {
 }
 
 /** The markup a run's text goes between: its elements, the innermost last in `open`. */
-export interface RunFormat {
+interface RunFormat {
   open: string;
   close: string;
 }
-
-const PLAIN_RUN: RunFormat = { open: '', close: '' };
 
 /** A colour of six hex digits as CSS, lower case; none for "auto" or anything else. */
 export const hexColour = (value: string | undefined): string | undefined =>
@@ -43,8 +41,7 @@ function wrap(format: RunFormat, tag: string, attrs = ''): void {
  * The tags and style of a run's properties, as the markup around its text. Built
  * as strings rather than lists: this runs for every formatted run of a document.
  */
-export function runFormat(rPr: XmlNode | undefined): RunFormat {
-  if (!rPr) return PLAIN_RUN;
+function runFormat(rPr: XmlNode): RunFormat {
   const format: RunFormat = { open: '', close: '' };
   if (isOn(child(rPr, 'b'))) wrap(format, 'b');
   if (isOn(child(rPr, 'i'))) wrap(format, 'i');
@@ -91,13 +88,12 @@ const INLINE_CONTAINERS: ReadonlySet<string> = new Set([
 
 function closePiece(run: RunOutput, rPr: XmlNode | undefined): void {
   if (!run.piece) return;
-  if (!rPr) {
+  if (rPr) {
+    const { open, close } = runFormat(rPr);
+    run.html += open + run.piece + close;
+  } else {
     run.html += run.piece;
-    run.piece = '';
-    return;
   }
-  const { open, close } = runFormat(rPr);
-  run.html += open ? open + run.piece + close : run.piece;
   run.piece = '';
 }
 
