@@ -1,26 +1,15 @@
 // The blocks of the document body, and of table cells, as HTML: paragraphs by
 // style, list paragraphs as lists, rules, page breaks and tables.
 import { unwrapContainers } from './docx-read-containers';
-import type { ReaderContext } from './docx-read-context';
-import { addListItem, closeLists, MAX_LIST_LEVEL, newListState, type ListState } from './docx-read-lists';
-import { numberingFormat } from './docx-read-numbering';
-import { paragraphCss } from './docx-read-paragraph';
+import { byMarkup, type ReaderContext } from './docx-read-context';
+import { addListItem, closeLists, newListState, type ListState } from './docx-read-lists';
+import { paragraphCss, paragraphForm, styleAttr } from './docx-read-paragraph';
 import { hexColour, inlineToHtml, type ParagraphFlags } from './docx-read-runs';
-import type { StyleKind } from './docx-read-styles';
 import { tableCells } from './docx-read-tables';
-import { attr, child, childVal, isOn, type XmlNode } from './docx-read-xml';
-import { escapeXml } from './xml';
+import { attr, child, type XmlNode } from './docx-read-xml';
 
 const BLOCKS: ReadonlySet<string> = new Set(['p', 'tbl']);
 const PAGE_BREAK = '<hr class="pb">';
-
-/** The element and class each paragraph kind becomes. */
-const BLOCK_OF: Readonly<Record<StyleKind, { tag: string; cls?: string }>> = {
-  '': { tag: 'p' }, h1: { tag: 'h1' }, h2: { tag: 'h2' }, h3: { tag: 'h3' }, h4: { tag: 'h4' },
-  title: { tag: 'p', cls: 'title' }, subtitle: { tag: 'p', cls: 'subtitle' }, quote: { tag: 'blockquote' }, code: { tag: 'pre' },
-};
-
-const styleAttr = (css: readonly string[]) => (css.length ? ` style="${escapeXml(css.join('; '))}"` : '');
 
 /** The HTML being written for a sequence of blocks. */
 interface Flow {
@@ -38,20 +27,10 @@ function appendLine(flow: Flow, html: string): void {
   flow.out.push(html);
 }
 
-/** A paragraph border that draws only a line under an empty paragraph: the form a horizontal rule takes. */
-function isRule(pPr: XmlNode | undefined): boolean {
-  const borders = child(pPr, 'pBdr');
-  const bottom = child(borders, 'bottom');
-  const val = attr(bottom, 'val');
-  return !!bottom && !child(borders, 'top') && val !== 'none' && val !== 'nil';
-}
-
 function paragraph(p: XmlNode, flow: Flow): void {
   const { ctx, inCell, out, lists } = flow;
-  const pPr = child(p, 'pPr');
-  const styleId = childVal(pPr, 'pStyle') ?? '';
-  const kind = ctx.styleKind.get(styleId) ?? '';
-  const flags: ParagraphFlags = { pageBreakBefore: isOn(child(pPr, 'pageBreakBefore')), pageBreakAfter: false };
+  const form = byMarkup(ctx.paragraphForms, child(p, 'pPr'), paragraphForm, ctx);
+  const flags: ParagraphFlags = { pageBreakBefore: form.pageBreakBefore, pageBreakAfter: false };
   const html = inlineToHtml(p, ctx, flags);
   if (inCell) {
     appendLine(flow, html);
@@ -61,13 +40,8 @@ function paragraph(p: XmlNode, flow: Flow): void {
     closeLists(lists, out);
     out.push(PAGE_BREAK);
   }
-  const numPr = child(pPr, 'numPr');
-  const byStyle = ctx.styleNumbering.get(styleId);
-  const numId = childVal(numPr, 'numId') ?? byStyle?.numId;
-  if (numId !== undefined && numId !== '0') {
-    const ilvl = Number(childVal(numPr, 'ilvl') ?? byStyle?.ilvl);
-    const level = Number.isInteger(ilvl) ? Math.max(0, Math.min(MAX_LIST_LEVEL, ilvl)) : 0;
-    addListItem(lists, out, { numId, level, format: numberingFormat(ctx.numFmt, numId, level), css: ctx.baseCss, html });
+  if (form.item) {
+    addListItem(lists, out, form.item, html);
     if (flags.pageBreakAfter) {
       closeLists(lists, out);
       out.push(PAGE_BREAK);
@@ -75,22 +49,18 @@ function paragraph(p: XmlNode, flow: Flow): void {
     return;
   }
   closeLists(lists, out);
-  if (!html && kind === '') {
+  if (!html && form.kind === '') {
     if (flags.pageBreakAfter) {
       out.push(PAGE_BREAK);
       return;
     }
-    if (isRule(pPr)) {
+    if (form.rule) {
       out.push('<hr>');
       return;
     }
   }
-  const css = paragraphCss(pPr);
-  // Pushed one by one: a spread call is slow, even of nothing, and this runs for every paragraph.
-  if (kind === '' || kind === 'quote') for (const declaration of ctx.baseCss) css.push(declaration);
-  const { tag, cls } = BLOCK_OF[kind];
   // In pieces rather than one string: the final join copies each once.
-  out.push(`<${tag}${cls ? ` class="${cls}"` : ''}${styleAttr(css)}>`, html || '<br>', `</${tag}>`);
+  out.push(form.open, html || '<br>', form.close);
   if (flags.pageBreakAfter) out.push(PAGE_BREAK);
 }
 

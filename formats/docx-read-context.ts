@@ -1,8 +1,10 @@
 // What the body conversion reads besides the body: the package, the main part's
 // relationships and folder, the numbering and the styles.
+import type { ParagraphForm, RunFormat } from './docx-read-forms';
 import type { Numbering } from './docx-read-numbering';
 import type { Relationships } from './docx-read-package';
 import type { StyleKind, StyleNumbering } from './docx-read-styles';
+import type { XmlNode } from './docx-read-xml';
 import type { Archive } from './docx-read-zip';
 
 export interface ReaderContext {
@@ -18,4 +20,20 @@ export interface ReaderContext {
   folder: string;
   /** Picture sources already encoded, by package path: a picture shown many times is encoded once. */
   pictures: Map<string, string | null>;
+  /**
+   * What paragraph and run properties make of their text, by the properties'
+   * markup: a document repeats a few sets of them thousands of times.
+   */
+  paragraphForms: Map<string, ParagraphForm>;
+  runFormats: Map<string, RunFormat>;
+}
+
+/** What `make` gives for `node`, worked out once per read for each distinct markup, and once for no node. */
+export function byMarkup<N extends XmlNode | undefined, T>(
+  memo: Map<string, T>, node: N, make: (node: N, ctx: ReaderContext) => T, ctx: ReaderContext,
+): T {
+  const key = node ? node.markup : '';
+  let value = memo.get(key);
+  if (value === undefined) memo.set(key, (value = make(node, ctx)));
+  return value;
 }

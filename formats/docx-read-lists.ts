@@ -1,7 +1,6 @@
 // Numbered paragraphs as nested lists: the lists open while a run of list
 // paragraphs is converted, and how far each numbering has counted.
 import type { NumberingFormat } from './docx-read-numbering';
-import { escapeXml } from './xml';
 
 interface OpenList {
   tag: 'ul' | 'ol';
@@ -19,6 +18,14 @@ export interface ListState {
 
 export const newListState = (): ListState => ({ open: [], counts: new Map() });
 
+/** A list item's numbering, level, and its style attribute. */
+export interface ListPlace {
+  numId: string;
+  level: number;
+  format: NumberingFormat;
+  style: string;
+}
+
 /** The deepest numbering level. */
 export const MAX_LIST_LEVEL = 8;
 
@@ -30,11 +37,9 @@ export function closeLists(lists: ListState, out: string[], level = -1): void {
   }
 }
 
-/** Appends a list item at `level` of numbering `numId`, opening, continuing or closing lists as its place asks. */
-export function addListItem(
-  lists: ListState, out: string[], item: { numId: string; level: number; format: NumberingFormat; css: readonly string[]; html: string },
-): void {
-  const { numId, level, format } = item;
+/** Appends a list item holding `html`, opening, continuing or closing lists as its place asks. */
+export function addListItem(lists: ListState, out: string[], place: ListPlace, html: string): void {
+  const { numId, level, format } = place;
   const tag = format.ordered ? 'ol' : 'ul';
   closeLists(lists, out, level);
   const top = lists.open.at(-1);
@@ -53,6 +58,5 @@ export function addListItem(
   }
   counts[level]++;
   counts.fill(0, level + 1);
-  const style = item.css.length ? ` style="${escapeXml(item.css.join('; '))}"` : '';
-  out.push(`<li${style}>${item.html || '<br>'}`);
+  out.push(`<li${place.style}>`, html || '<br>');
 }

@@ -1,7 +1,23 @@
-// A paragraph's own properties as CSS: alignment, indents, line height and the
-// space around it.
+// What a paragraph's properties make of it: its kind of block, its place in a
+// list, a page break before it, and its alignment, indents, line height and the
+// space around it as CSS.
 import { TWIPS_PER_PX } from './docx-paragraph';
-import { attr, child, childVal, numAttr, type XmlNode } from './docx-read-xml';
+import type { ReaderContext } from './docx-read-context';
+import type { ParagraphForm } from './docx-read-forms';
+import { MAX_LIST_LEVEL, type ListPlace } from './docx-read-lists';
+import { numberingFormat } from './docx-read-numbering';
+import type { StyleKind } from './docx-read-styles';
+import { attr, child, childVal, isOn, numAttr, type XmlNode } from './docx-read-xml';
+import { escapeXml } from './xml';
+
+/** The element and class each paragraph kind becomes. */
+const BLOCK_OF: Readonly<Record<StyleKind, { tag: string; cls?: string }>> = {
+  '': { tag: 'p' }, h1: { tag: 'h1' }, h2: { tag: 'h2' }, h3: { tag: 'h3' }, h4: { tag: 'h4' },
+  title: { tag: 'p', cls: 'title' }, subtitle: { tag: 'p', cls: 'subtitle' }, quote: { tag: 'blockquote' }, code: { tag: 'pre' },
+};
+
+/** Declarations as a style attribute, with its leading space; nothing for none. */
+export const styleAttr = (css: readonly string[]) => (css.length ? ` style="${escapeXml(css.join('; '))}"` : '');
 
 const ALIGN: ReadonlyMap<string, string> = new Map([
   ['center', 'center'], ['right', 'right'], ['end', 'right'], ['both', 'justify'], ['distribute', 'justify'],
@@ -35,4 +51,40 @@ export function paragraphCss(pPr: XmlNode | undefined): string[] {
   const after = numAttr(spacing, 'after');
   if (after >= 0) css.push(`margin-bottom: ${px(after)}px`);
   return css;
+}
+
+/** A paragraph border that draws only a line under an empty paragraph: the form a horizontal rule takes. */
+function isRule(pPr: XmlNode | undefined): boolean {
+  const borders = child(pPr, 'pBdr');
+  const bottom = child(borders, 'bottom');
+  const val = attr(bottom, 'val');
+  return !!bottom && !child(borders, 'top') && val !== 'none' && val !== 'nil';
+}
+
+/** The list level of a paragraph numbered by its own properties or by its style's. */
+function listPlace(pPr: XmlNode | undefined, styleId: string, ctx: ReaderContext): ListPlace | null {
+  const numPr = child(pPr, 'numPr');
+  const byStyle = ctx.styleNumbering.get(styleId);
+  const numId = childVal(numPr, 'numId') ?? byStyle?.numId;
+  if (numId === undefined || numId === '0') return null;
+  const ilvl = Number(childVal(numPr, 'ilvl') ?? byStyle?.ilvl);
+  const level = Number.isInteger(ilvl) ? Math.max(0, Math.min(MAX_LIST_LEVEL, ilvl)) : 0;
+  return { numId, level, format: numberingFormat(ctx.numFmt, numId, level), style: styleAttr(ctx.baseCss) };
+}
+
+/** The form of a paragraph with these properties (none when `pPr` is undefined). */
+export function paragraphForm(pPr: XmlNode | undefined, ctx: ReaderContext): ParagraphForm {
+  const styleId = childVal(pPr, 'pStyle') ?? '';
+  const kind = ctx.styleKind.get(styleId) ?? '';
+  const css = paragraphCss(pPr);
+  if (kind === '' || kind === 'quote') css.push(...ctx.baseCss);
+  const { tag, cls } = BLOCK_OF[kind];
+  return {
+    kind,
+    pageBreakBefore: isOn(child(pPr, 'pageBreakBefore')),
+    item: listPlace(pPr, styleId, ctx),
+    rule: isRule(pPr),
+    open: `<${tag}${cls ? ` class="${cls}"` : ''}${styleAttr(css)}>`,
+    close: `</${tag}>`,
+  };
 }

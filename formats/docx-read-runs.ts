@@ -1,8 +1,9 @@
 // A paragraph's inline content: runs with their formatting, fields, breaks,
 // symbols, pictures and links.
 import { ALTERNATE_CONTENT, readAlternative } from './docx-read-alternate';
-import type { ReaderContext } from './docx-read-context';
+import { byMarkup, type ReaderContext } from './docx-read-context';
 import { fieldStateAfter, type FieldState } from './docx-read-fields';
+import type { RunFormat } from './docx-read-forms';
 import { pictureHtml } from './docx-read-picture';
 import { attr, child, childVal, isOn, type XmlNode } from './docx-read-xml';
 import { escapeXml } from './xml';
@@ -21,12 +22,6 @@ export interface ParagraphFlags {
   pageBreakAfter: boolean;
 }
 
-/** The markup a run's text goes between: its elements, the innermost last in `open`. */
-interface RunFormat {
-  open: string;
-  close: string;
-}
-
 /** A colour of six hex digits as CSS, lower case; none for "auto" or anything else. */
 export const hexColour = (value: string | undefined): string | undefined =>
   value !== undefined && /^[0-9a-f]{6}$/i.test(value) ? `#${value.toLowerCase()}` : undefined;
@@ -37,10 +32,7 @@ function wrap(format: RunFormat, tag: string, attrs = ''): void {
   format.close += `</${tag}>`;
 }
 
-/**
- * The tags and style of a run's properties, as the markup around its text. Built
- * as strings rather than lists: this runs for every formatted run of a document.
- */
+/** The tags and style of a run's properties, as the markup around its text. */
 function runFormat(rPr: XmlNode): RunFormat {
   const format: RunFormat = { open: '', close: '' };
   if (isOn(child(rPr, 'b'))) wrap(format, 'b');
@@ -86,10 +78,10 @@ const INLINE_CONTAINERS: ReadonlySet<string> = new Set([
   'moveTo',
 ]);
 
-function closePiece(run: RunOutput, rPr: XmlNode | undefined): void {
+function closePiece(run: RunOutput, rPr: XmlNode | undefined, ctx: ReaderContext): void {
   if (!run.piece) return;
   if (rPr) {
-    const { open, close } = runFormat(rPr);
+    const { open, close } = byMarkup(ctx.runFormats, rPr, runFormat, ctx);
     run.html += open + run.piece + close;
   } else {
     run.html += run.piece;
@@ -130,7 +122,7 @@ function runContent(nodes: readonly XmlNode[], rPr: XmlNode | undefined, st: Inl
       case 'br':
       case 'cr':
         if (attr(c, 'type') === 'page') {
-          closePiece(run, rPr);
+          closePiece(run, rPr, st.ctx);
           st.flags.pageBreakAfter = true;
         } else {
           run.piece += '<br>';
@@ -144,15 +136,15 @@ function runContent(nodes: readonly XmlNode[], rPr: XmlNode | undefined, st: Inl
         break;
       case 'drawing':
       case 'pict':
-        closePiece(run, rPr);
+        closePiece(run, rPr, st.ctx);
         run.html += pictureHtml(c, st.ctx);
         break;
       case ALTERNATE_CONTENT:
-        closePiece(run, rPr);
+        closePiece(run, rPr, st.ctx);
         run.html += readAlternative(c, (branch) => tryOn(st, (trial) => {
           const out: RunOutput = { html: '', piece: '' };
           runContent(branch.children, rPr, trial, out);
-          closePiece(out, rPr);
+          closePiece(out, rPr, st.ctx);
           return out.html;
         })) ?? '';
         break;
@@ -178,7 +170,7 @@ function inlineContent(nodes: readonly XmlNode[], st: InlineState): string {
       const rPr = child(node, 'rPr');
       run.html = '';
       runContent(node.children, rPr, st, run);
-      closePiece(run, rPr);
+      closePiece(run, rPr, st.ctx);
       html += run.html;
     } else if (node.tag === 'hyperlink') {
       html += linkHtml(node, st);

@@ -125,3 +125,29 @@ describe('attribute lookup', () => {
     expect(isOn(parseXml(text))).toBe(on);
   });
 });
+
+describe('markup', () => {
+  const children = (text: string) => parseXml(text).children;
+
+  it('is the same for elements written the same, whatever their place', () => {
+    const [a, , c] = children('<p><r><b/><i/></r><r><b/></r><r><b/><i/></r></p>');
+    expect(a.markup).toBe(c.markup);
+  });
+
+  it.each([
+    ['an attribute', '<p><r a="1"/><r a="2"/></p>'],
+    ['a child', '<p><r><b/></r><r><i/></r></p>'],
+    ["a child's attribute", '<p><r><b v="1"/></r><r><b v="0"/></r></p>'],
+    ['text', '<p><r>a</r><r>b</r></p>'],
+    ['being empty or holding nothing', '<p><r/><r></r></p>'],
+    ['an attribute holding a tag end', '<p><r a=">"/><r a="">"/</r></p>'],
+  ])('differs by %s', (_, text) => {
+    const [a, b] = children(text);
+    expect(a.markup).not.toBe(b.markup);
+  });
+
+  it('runs to the end of the text for an element left open', () => {
+    const [, open] = children('<p><r><b/></r><r><b/>');
+    expect(open.markup).toBe('><b/>');
+  });
+});

@@ -18,6 +18,12 @@ export interface XmlNode {
    * that held no reference, which also means no "&" or "<"; else escaped.
    */
   readonly escapedText: string;
+  /**
+   * The element's source after its name, attributes and content, up to its end
+   * tag: elements with the same markup read the same, so it keys what is worked
+   * out from an element alone.
+   */
+  readonly markup: string;
   /** The decoded value of the attribute of this qualified name; of the last one when it is repeated. */
   attribute(name: string): string | undefined;
 }
@@ -42,10 +48,11 @@ class OpenNode implements XmlNode {
   declare private pairs: readonly string[] | null;
   declare private readonly source: string;
   declare private readonly from: number;
-  declare private readonly to: number;
+  /** Where the element's end tag starts; for an empty element, the ">" ending its tag. */
+  declare end: number;
 
-  /** The attributes are what lies between `from` and `to` in `source`, the whole part's text. */
-  constructor(tag: string, source: string, from: number, to: number) {
+  /** The start tag's attributes begin at `from` in `source`, the whole part's text, and its end at `end`. */
+  constructor(tag: string, source: string, from: number, end: number) {
     this.tag = tag;
     this.children = NO_CHILDREN as XmlNode[];
     this.text = '';
@@ -53,7 +60,11 @@ class OpenNode implements XmlNode {
     this.pairs = null;
     this.source = source;
     this.from = from;
-    this.to = to;
+    this.end = end;
+  }
+
+  get markup(): string {
+    return this.source.slice(this.from, this.end);
   }
 
   get escapedText(): string {
@@ -62,7 +73,7 @@ class OpenNode implements XmlNode {
   }
 
   private read(): readonly string[] {
-    return (this.pairs ??= this.from < this.to ? readAttrs(this.source, this.from, this.to) : NO_PAIRS);
+    return (this.pairs ??= readAttrs(this.source, this.from, attrsEnd(this.source, this.from)));
   }
 
   attribute(name: string): string | undefined {
@@ -130,6 +141,12 @@ function tagEnd(text: string, from: number): number {
     }
   }
   return -1;
+}
+
+/** Where the attributes of the start tag they begin at end: its "/>" or ">". */
+function attrsEnd(text: string, from: number): number {
+  const close = tagEnd(text, from);
+  return close < 0 ? text.length : text.charCodeAt(close - 1) === SLASH ? close - 1 : close;
 }
 
 /** The name = "value" pairs between `from` and `to`, as name, value, name, value...; anything else there is skipped. */
@@ -243,7 +260,7 @@ export function parseXml(text: string, budget: ElementBudget = newElementBudget(
     if (found < 0) break;
     const next = text.charCodeAt(lt + 1);
     if (next === SLASH) {
-      stack.pop();
+      stack.pop()!.end = lt;
       if (!stack.length) stack.push(root);
       top = stack[stack.length - 1];
       const close = text.indexOf('>', lt + 2);
@@ -273,7 +290,7 @@ export function parseXml(text: string, budget: ElementBudget = newElementBudget(
       if (--budget.left < 0) throw new DocxReadError(TOO_LARGE);
       const empty = text.charCodeAt(close - 1) === SLASH;
       const tag = knownTag(names, text, colon < 0 ? lt + 1 : colon + 1, nameEnd, hash);
-      const node = new OpenNode(tag, text, nameEnd, empty ? close - 1 : close);
+      const node = new OpenNode(tag, text, nameEnd, close);
       if (top.children === NO_CHILDREN) top.children = [node];
       else top.children.push(node);
       if (!empty) {
@@ -284,6 +301,8 @@ export function parseXml(text: string, budget: ElementBudget = newElementBudget(
       i = close + 1;
     }
   }
+  // Elements the text leaves open end with it.
+  for (const node of stack) node.end = text.length;
   return root.children[0] ?? root;
 }
 

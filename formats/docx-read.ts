@@ -32,6 +32,7 @@ async function readPackage(bytes: Uint8Array): Promise<{ html: string; page: Pag
   const { kinds, numbering: styleNumbering, baseCss } = styles ? readStyles(styles) : NO_STYLES;
   const ctx: ReaderContext = {
     files: pkg.archive, rels, folder, baseCss, styleKind: kinds, styleNumbering, numFmt: numbering ? readNumbering(numbering) : NO_NUMBERING, pictures: new Map(),
+    paragraphForms: new Map(), runFormats: new Map(),
   };
   const html = blocksToHtml(body.children, ctx, false);
   const page = pageSetupOf(child(body, 'sectPr'), (id) => {
