@@ -75,7 +75,9 @@ function nestedTable(tbl: XmlNode, flow: Flow): void {
 /** The HTML of block-level nodes: the body's (`inCell` false) or a table cell's. */
 export function blocksToHtml(nodes: readonly XmlNode[], ctx: ReaderContext, inCell: boolean): string {
   const flow: Flow = { ctx, inCell, out: [], lists: newListState(), lines: 0 };
-  for (const node of unwrapContainers(nodes, BLOCKS)) {
+  const blocks = unwrapContainers(nodes, BLOCKS);
+  for (let k = 0; k < blocks.length; k++) {
+    const node = blocks[k];
     if (node.tag === 'tbl') {
       closeLists(flow.lists, flow.out);
       if (inCell) nestedTable(node, flow);

@@ -15,10 +15,14 @@ const isWrapper = (tag: string) => tag === 'sdt' || tag === ALTERNATE_CONTENT ||
  */
 export function unwrapContainers(nodes: readonly XmlNode[], wanted: ReadonlySet<string>): readonly XmlNode[] {
   // Most lists hold no wrapper, and are their own answer.
-  if (!nodes.some((node) => isWrapper(node.tag))) return nodes;
-  const out: XmlNode[] = [];
-  addUnwrapped(nodes, wanted, out);
-  return out;
+  for (let k = 0; k < nodes.length; k++) {
+    if (isWrapper(nodes[k].tag)) {
+      const out: XmlNode[] = [];
+      addUnwrapped(nodes, wanted, out);
+      return out;
+    }
+  }
+  return nodes;
 }
 
 // A function of its own rather than a closure made on every call, which engines

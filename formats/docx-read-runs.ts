@@ -107,8 +107,11 @@ function tryOn(st: InlineState, read: (trial: InlineState) => string): string | 
   return html;
 }
 
+// The loops over nodes here and in the body are indexed: JavaScriptCore runs a
+// loop over an array's iterator several times slower until it has optimised it.
 function runContent(nodes: readonly XmlNode[], rPr: XmlNode | undefined, st: InlineState, run: RunOutput): void {
-  for (const c of nodes) {
+  for (let k = 0; k < nodes.length; k++) {
+    const c = nodes[k];
     switch (c.tag) {
       case 'fldChar':
         st.field = fieldStateAfter(c, st.field);
@@ -141,15 +144,26 @@ function runContent(nodes: readonly XmlNode[], rPr: XmlNode | undefined, st: Inl
         break;
       case ALTERNATE_CONTENT:
         closePiece(run, rPr, st.ctx);
-        run.html += readAlternative(c, (branch) => tryOn(st, (trial) => {
-          const out: RunOutput = { html: '', piece: '' };
-          runContent(branch.children, rPr, trial, out);
-          closePiece(out, rPr, st.ctx);
-          return out.html;
-        })) ?? '';
+        run.html += alternativeRunContent(c, rPr, st);
         break;
     }
   }
+}
+
+// The alternatives are read by functions of their own: a function that makes a
+// closure keeps its variables in a scope object made on every call, and the two
+// above run for every run.
+function alternativeRunContent(c: XmlNode, rPr: XmlNode | undefined, st: InlineState): string {
+  return readAlternative(c, (branch) => tryOn(st, (trial) => {
+    const out: RunOutput = { html: '', piece: '' };
+    runContent(branch.children, rPr, trial, out);
+    closePiece(out, rPr, st.ctx);
+    return out.html;
+  })) ?? '';
+}
+
+function alternativeInlineContent(node: XmlNode, st: InlineState): string {
+  return readAlternative(node, (branch) => tryOn(st, (trial) => inlineContent(branch.children, trial))) ?? '';
 }
 
 function linkHtml(link: XmlNode, st: InlineState): string {
@@ -165,7 +179,8 @@ function inlineContent(nodes: readonly XmlNode[], st: InlineState): string {
   let html = '';
   // One record for all the runs, cleared for each: a paragraph may hold hundreds.
   const run: RunOutput = { html: '', piece: '' };
-  for (const node of nodes) {
+  for (let k = 0; k < nodes.length; k++) {
+    const node = nodes[k];
     if (node.tag === 'r') {
       const rPr = child(node, 'rPr');
       run.html = '';
@@ -175,7 +190,7 @@ function inlineContent(nodes: readonly XmlNode[], st: InlineState): string {
     } else if (node.tag === 'hyperlink') {
       html += linkHtml(node, st);
     } else if (node.tag === ALTERNATE_CONTENT) {
-      html += readAlternative(node, (branch) => tryOn(st, (trial) => inlineContent(branch.children, trial))) ?? '';
+      html += alternativeInlineContent(node, st);
     } else if (INLINE_CONTAINERS.has(node.tag)) {
       html += inlineContent(node.children, st);
     }
