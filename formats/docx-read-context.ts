@@ -1,5 +1,6 @@
 // What the body conversion reads besides the body: the package, the main part's
-// relationships and folder, the numbering and the styles.
+// relationships and folder, the numbering and the styles; and what it has worked
+// out once for the whole read.
 import type { ParagraphForm, RunFormat } from './docx-read-forms';
 import type { Numbering } from './docx-read-numbering';
 import type { Relationships } from './docx-read-package';
