@@ -30,13 +30,13 @@ function appendLine(flow: Flow, html: string): void {
 function paragraph(p: XmlNode, flow: Flow): void {
   const { ctx, inCell, out, lists } = flow;
   const form = byMarkup(ctx.paragraphForms, child(p, 'pPr'), paragraphForm, ctx);
-  const flags: ParagraphFlags = { pageBreakBefore: form.pageBreakBefore, pageBreakAfter: false };
+  const flags: ParagraphFlags = { pageBreakAfter: false };
   const html = inlineToHtml(p, ctx, flags);
   if (inCell) {
     appendLine(flow, html);
     return;
   }
-  if (flags.pageBreakBefore) {
+  if (form.pageBreakBefore) {
     closeLists(lists, out);
     out.push(PAGE_BREAK);
   }

@@ -4,6 +4,7 @@ import { ALTERNATE_CONTENT, readAlternative } from './docx-read-alternate';
 import { byMarkup, type ReaderContext } from './docx-read-context';
 import { fieldStateAfter, type FieldState } from './docx-read-fields';
 import type { RunFormat } from './docx-read-forms';
+import { styleAttr } from './docx-read-paragraph';
 import { pictureHtml } from './docx-read-picture';
 import { attr, child, childVal, isOn, type XmlNode } from './docx-read-xml';
 import { escapeXml } from './xml';
@@ -17,7 +18,6 @@ export const highlightColors: ReadonlyMap<string, string> = new Map([
 ]);
 
 export interface ParagraphFlags {
-  pageBreakBefore: boolean;
   /** Set when a page break occurs among the paragraph's runs. */
   pageBreakAfter: boolean;
 }
@@ -54,7 +54,7 @@ function runFormat(rPr: XmlNode): RunFormat {
   if (font && !/[;{}<>"]/.test(font)) css.push(`font-family: '${font}'`);
   const size = Number(childVal(rPr, 'sz')) / 2;
   if (size > 0) css.push(`font-size: ${size}pt`);
-  if (css.length) wrap(format, 'span', ` style="${escapeXml(css.join('; '))}"`);
+  if (css.length) wrap(format, 'span', styleAttr(css));
   return format;
 }
 
