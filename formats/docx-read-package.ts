@@ -16,21 +16,9 @@ export interface PackageParts {
   budget: ElementBudget;
 }
 
-/**
- * A part's bytes as text: UTF-8 with invalid sequences replaced and a leading
- * byte-order mark dropped, or UTF-16 when it starts with that encoding's mark (a
- * package may store its XML either way). Null when the part is not in the package.
- */
-function partText(pkg: PackageParts, name: string): string | null {
-  const bytes = pkg.archive.entry(name);
-  if (!bytes) return null;
-  const encoding = bytes[0] === 0xff && bytes[1] === 0xfe ? 'utf-16le' : bytes[0] === 0xfe && bytes[1] === 0xff ? 'utf-16be' : 'utf-8';
-  return new TextDecoder(encoding).decode(bytes);
-}
-
 /** A part parsed, or null when it is missing or empty. */
 export function partXml(pkg: PackageParts, name: string): XmlNode | null {
-  const text = partText(pkg, name);
+  const text = pkg.archive.text(name);
   return text ? parseXml(text, pkg.budget) : null;
 }
 

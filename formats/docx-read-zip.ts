@@ -3,7 +3,8 @@
 // within one limit, and no entry may unpack to more than it declares: the bytes
 // are counted while inflating, so a forged directory cannot hide a bomb.
 // The large parts the reader always needs are inflated ahead by the engine's own
-// decompressor, several times faster than inflating in script; the rest on demand.
+// decompressor, several times faster than inflating in script, and decoded as they
+// come; the rest on demand.
 import { Inflate } from 'fflate';
 import { joinBytes } from './bytes';
 import { DocxReadError, NOT_DOCX, TOO_LARGE } from './docx-read-errors';
@@ -37,8 +38,14 @@ const ENCRYPTED = 1;
 export interface Archive {
   /** The bytes of the entry of exactly this name, or null when there is none. */
   entry(name: string): Uint8Array | null;
-  /** Unpacks the entries of these names ahead, those present, so that `entry` finds them ready. */
-  preload(names: readonly string[]): Promise<void>;
+  /**
+   * The entry's bytes as text: UTF-8 with invalid sequences replaced and a leading
+   * byte-order mark dropped, or UTF-16 when it starts with that encoding's mark (a
+   * package may store its XML either way). Null when there is no such entry.
+   */
+  text(name: string): string | null;
+  /** Unpacks and decodes the entries of these names ahead, those present, so that `text` finds them ready. */
+  preloadText(names: readonly string[]): Promise<void>;
 }
 
 interface Entry {
@@ -106,26 +113,72 @@ export function openArchive(bytes: Uint8Array): Archive {
     return data;
   };
   const unpacked = new Map<string, Uint8Array>();
+  const texts = new Map<string, string>();
+  const entry = (name: string): Uint8Array | null => {
+    const done = unpacked.get(name);
+    if (done) return done;
+    const e = entries.get(name);
+    if (!e) return null;
+    const data = storedData(e);
+    const out = e.method === STORED ? data : inflate(data, e.size);
+    unpacked.set(name, out);
+    return out;
+  };
   return {
-    entry(name) {
-      const done = unpacked.get(name);
-      if (done) return done;
-      const e = entries.get(name);
-      if (!e) return null;
-      const data = storedData(e);
-      const out = e.method === STORED ? data : inflate(data, e.size);
-      unpacked.set(name, out);
-      return out;
+    entry,
+    text(name) {
+      const done = texts.get(name);
+      if (done !== undefined) return done;
+      const bytes = entry(name);
+      if (!bytes) return null;
+      const text = new PieceDecoder();
+      text.add(bytes);
+      return text.end();
     },
-    async preload(names) {
+    async preloadText(names) {
       await Promise.all(names.map(async (name) => {
         const e = entries.get(name);
-        if (!e || unpacked.has(name)) return;
+        if (!e || texts.has(name)) return;
+        const text = new PieceDecoder();
         const data = storedData(e);
-        unpacked.set(name, e.method === STORED ? data : await inflateInEngine(data, e.size));
+        if (e.method === STORED) text.add(data);
+        else await inflateInEngine(data, e.size, text);
+        texts.set(name, text.end());
       }));
     },
   };
+}
+
+/** The encoding that a part's first bytes name by their byte-order mark; UTF-8 without one. */
+const encodingOf = (head: Uint8Array): string =>
+  head[0] === 0xff && head[1] === 0xfe ? 'utf-16le' : head[0] === 0xfe && head[1] === 0xff ? 'utf-16be' : 'utf-8';
+
+/**
+ * An entry's text, decoded piece by piece as it is unpacked, so that no buffer of
+ * the whole entry is made. The encoding is known once two bytes have come.
+ */
+class PieceDecoder {
+  private decoder: TextDecoder | null = null;
+  private head: Uint8Array = new Uint8Array(0);
+  private text = '';
+
+  add(piece: Uint8Array): void {
+    if (!this.decoder) {
+      const bytes = this.head.length ? joinBytes([this.head, piece]) : piece;
+      if (bytes.length < 2) {
+        this.head = bytes;
+        return;
+      }
+      this.decoder = new TextDecoder(encodingOf(bytes));
+      piece = bytes;
+    }
+    this.text += this.decoder.decode(piece, { stream: true });
+  }
+
+  end(): string {
+    if (!this.decoder) return new TextDecoder().decode(this.head);
+    return this.text + this.decoder.decode();
+  }
 }
 
 /** The offset of the end-of-directory record, searched back from the end past a comment of any length. */
@@ -184,8 +237,8 @@ function inflate(data: Uint8Array, declared: number): Uint8Array {
   return chunks.length === 1 ? chunks[0] : joinBytes(chunks);
 }
 
-/** `inflate` by the engine's decompressor, given the data a piece at a time so that a bomb stops early. */
-async function inflateInEngine(data: Uint8Array, declared: number): Promise<Uint8Array> {
+/** `inflate` into `out` by the engine's decompressor, given the data a piece at a time so that a bomb stops early. */
+async function inflateInEngine(data: Uint8Array, declared: number, out: PieceDecoder): Promise<void> {
   const stream = new DecompressionStream('deflate-raw');
   const writer = stream.writable.getWriter();
   const reader = stream.readable.getReader();
@@ -197,13 +250,12 @@ async function inflateInEngine(data: Uint8Array, declared: number): Promise<Uint
     }
     await writer.close();
   })();
-  const chunks: Uint8Array[] = [];
   let size = 0;
   try {
     for (let read = await reader.read(); !read.done; read = await reader.read()) {
       size += read.value.length;
       if (size > declared) throw new RangeError();
-      chunks.push(read.value);
+      out.add(read.value);
     }
     await feeding;
   } catch {
@@ -213,5 +265,4 @@ async function inflateInEngine(data: Uint8Array, declared: number): Promise<Uint
     void feeding.catch(() => {});
     fail();
   }
-  return chunks.length === 1 ? chunks[0] : joinBytes(chunks);
 }

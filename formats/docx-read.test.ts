@@ -150,20 +150,26 @@ describe('readDocx: the package', () => {
     expect((await read(storedZip(files))).html).toMatch(/^<p>(<a href="https:\/\/example.com\/">)?x(<\/a>)?<\/p>$/);
   });
 
-  it('reads parts stored as UTF-16 with a byte-order mark', async () => {
-    const text = documentXml('<w:p><w:r><w:t>zoë ✓</w:t></w:r></w:p>');
-    const le = new Uint8Array(2 + text.length * 2);
-    const be = new Uint8Array(2 + text.length * 2);
-    le.set([0xff, 0xfe]);
-    be.set([0xfe, 0xff]);
-    for (let i = 0; i < text.length; i++) {
-      le[2 + 2 * i] = text.charCodeAt(i) & 0xff;
-      le[3 + 2 * i] = text.charCodeAt(i) >> 8;
-      be[2 + 2 * i] = text.charCodeAt(i) >> 8;
-      be[3 + 2 * i] = text.charCodeAt(i) & 0xff;
-    }
-    expect((await read(withMain(le))).html).toBe('<p>zoë ✓</p>');
-    expect((await read(withMain(be))).html).toBe('<p>zoë ✓</p>');
+  /** The text in UTF-16 after its byte-order mark. */
+  function utf16(text: string, bigEndian: boolean): Uint8Array {
+    const bytes = new Uint8Array(2 + text.length * 2);
+    const view = new DataView(bytes.buffer);
+    view.setUint16(0, 0xfeff, !bigEndian);
+    for (let i = 0; i < text.length; i++) view.setUint16(2 + 2 * i, text.charCodeAt(i), !bigEndian);
+    return bytes;
+  }
+
+  // Long enough to be unpacked in many pieces, so that some cut through a character.
+  const LINE = 'zoë ✓ 𝄞';
+  const LONG = 5000;
+  it.each<[string, (text: string) => Uint8Array]>([
+    ['UTF-16 with a little-endian byte-order mark', (text) => utf16(text, false)],
+    ['UTF-16 with a big-endian byte-order mark', (text) => utf16(text, true)],
+    ['UTF-8', utf8],
+  ])('reads a part in %s, short or long', async (_, encode) => {
+    const para = `<w:p><w:r><w:t>${LINE}</w:t></w:r></w:p>`;
+    expect((await read(withMain(encode(documentXml(para))))).html).toBe(`<p>${LINE}</p>`);
+    expect((await read(withMain(encode(documentXml(para.repeat(LONG)))))).html).toBe(`<p>${LINE}</p>`.repeat(LONG));
   });
 
   it('reads UTF-8 with invalid sequences replaced and the byte-order mark dropped', async () => {

@@ -23,7 +23,7 @@ async function readPackage(bytes: Uint8Array): Promise<{ html: string; page: Pag
   // Styles and numbering go by their usual names beside the main part, not by relationship.
   const stylesPath = `${folder}styles.xml`;
   const numberingPath = `${folder}numbering.xml`;
-  await pkg.archive.preload([main, relsPath, stylesPath, numberingPath]);
+  await pkg.archive.preloadText([main, relsPath, stylesPath, numberingPath]);
   const body = child(partXml(pkg, main) ?? undefined, 'body');
   if (!body) throw new DocxReadError(NOT_DOCX);
   const rels = readRelationships(partXml(pkg, relsPath));
