@@ -13,11 +13,16 @@ import { NO_STYLES, readStyles } from './docx-read-styles';
 import { child, newElementBudget } from './docx-read-xml';
 import { openArchive } from './docx-read-zip';
 
+const PACKAGE_RELS_PATH = '_rels/.rels';
+
 export type DocxResult = { ok: true; html: string; page: PageSetup } | { ok: false; error: string };
 
 async function readPackage(bytes: Uint8Array): Promise<{ html: string; page: PageSetup }> {
   const pkg: PackageParts = { archive: openArchive(bytes), budget: newElementBudget() };
-  const main = mainPartPath(readRelationships(partXml(pkg, '_rels/.rels')));
+  // Even this small part goes through the engine: the script inflater's code, run
+  // once or twice an open, never gets compiled and takes milliseconds.
+  await pkg.archive.preloadText([PACKAGE_RELS_PATH]);
+  const main = mainPartPath(readRelationships(partXml(pkg, PACKAGE_RELS_PATH)));
   const folder = folderOf(main);
   const relsPath = relsPathOf(main);
   // Styles and numbering go by their usual names beside the main part, not by relationship.
