@@ -169,7 +169,10 @@ describe('readDocx: the package', () => {
   ])('reads a part in %s, short or long', async (_, encode) => {
     const para = `<w:p><w:r><w:t>${LINE}</w:t></w:r></w:p>`;
     expect((await read(withMain(encode(documentXml(para))))).html).toBe(`<p>${LINE}</p>`);
-    expect((await read(withMain(encode(documentXml(para.repeat(LONG)))))).html).toBe(`<p>${LINE}</p>`.repeat(LONG));
+    const { html } = await read(withMain(encode(documentXml(para.repeat(LONG)))));
+    // Whole paragraphs taken out, what is left is short enough to read in a failure.
+    expect(html.replaceAll(`<p>${LINE}</p>`, '')).toBe('');
+    expect(html.length).toBe(`<p>${LINE}</p>`.length * LONG);
   });
 
   it('reads UTF-8 with invalid sequences replaced and the byte-order mark dropped', async () => {
