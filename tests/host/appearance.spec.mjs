@@ -74,11 +74,13 @@ function storedText() {
 /** The program as a user starts it, without a driver: its window, once it has painted. */
 async function runPlain() {
   const screen = await XScreen.connect(desktop.display);
+  // A program that a previous test ended may still be closing its window.
+  const earlier = new Set(await desktop.windows());
   const child = spawn(program, [], { env: desktop.env, stdio: 'ignore' });
   const exited = new Promise((done) => child.on('exit', (code) => done(code)));
   // The window of its size: a tooltip is a small window of the same class.
   const { id, origin } = await waitFor(async () => {
-    for (const id of (await desktop.x('xdotool', 'search', '--onlyvisible', '--class', 'org.wendra.Wendra')).trim().split('\n').filter(Boolean)) {
+    for (const id of (await desktop.windows()).filter((w) => !earlier.has(w))) {
       const info = await desktop.x('xwininfo', '-id', id);
       const field = (name) => Number(new RegExp(`${name}:\\s+(-?\\d+)`).exec(info)?.[1]);
       if (field('Width') === 1280 && field('Height') === 820) return { id, origin: { x: field('Absolute upper-left X'), y: field('Absolute upper-left Y') } };

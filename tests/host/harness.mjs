@@ -140,6 +140,11 @@ export class Desktop {
     return d;
   }
 
+  /** The visible top-level windows of the program's class, of every program running. */
+  async windows() {
+    return (await this.x('xdotool', 'search', '--onlyvisible', '--class', 'org.wendra.Wendra')).trim().split('\n').filter(Boolean);
+  }
+
   async x(tool, ...args) {
     try {
       return (await run(tool, args, { env: this.env })).stdout;
@@ -170,8 +175,11 @@ export class Desktop {
     const wrapper = join(dir, 'wendra');
     writeFileSync(wrapper, `#!/bin/sh\n"${binary}" "$@"\necho $? > "${status}"\n`);
     chmodSync(wrapper, 0o755);
+    // A program that a previous session ended may still be closing its window.
+    const earlier = new Set(await this.windows());
     const session = await Session.create(this, wrapper, ['--automation', ...args]);
     session.statusFile = status;
+    session.earlierWindows = earlier;
     // The page loads, draws its first frame, and only then builds the App.
     await waitFor(() => session.execute('return window.wendra !== undefined'), 'the App');
     return session;
@@ -241,10 +249,11 @@ export class Session {
   }
 
   // The program's top-level X window, once mapped: the largest of its class, since a
-  // tooltip of a control under the pointer is a small window of the same class.
+  // tooltip of a control under the pointer is a small window of the same class; not
+  // one that was there before the session began.
   async window() {
     this.windowId ??= await waitFor(async () => {
-      const ids = (await this.desktop.x('xdotool', 'search', '--onlyvisible', '--class', 'org.wendra.Wendra')).trim().split('\n').filter(Boolean);
+      const ids = await this.ownWindows();
       let best = '';
       let bestArea = 0;
       for (const id of ids) {
@@ -256,6 +265,11 @@ export class Session {
       return best;
     }, 'the window');
     return this.windowId;
+  }
+
+  /** The visible windows of the program's class that were not there before this session began. */
+  async ownWindows() {
+    return (await this.desktop.windows()).filter((id) => !this.earlierWindows.has(id));
   }
 
   async geometry() {

@@ -112,7 +112,7 @@ test('the context menu by a right click and by Shift+F10 and the Menu key, opera
     await session.keys(key);
     await expect.poll(() => session.execute('return document.activeElement.closest(".menu") !== null')).toBe(true);
     // Nothing of the toolkit's own opened over the page.
-    expect((await desktop.x('xdotool', 'search', '--onlyvisible', '--class', 'org.wendra.Wendra')).trim().split('\n')).toHaveLength(1);
+    expect(await session.ownWindows()).toHaveLength(1);
     await session.keys('End', 'Up', 'Return');
     await expect.poll(() => session.execute('return document.activeElement.textContent')).toBe('Normal');
     await session.keys(...Array(style === 'H1' ? 3 : 4).fill('Down'), 'Return');
