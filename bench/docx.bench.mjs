@@ -13,6 +13,9 @@ import { generateDocument, median, report } from './harness.mjs';
 import { installProbe, loadDocument } from './page-probe.mjs';
 
 const RUNS = 5;
+// Opening and parsing, which the targets compare, vary most on a busy machine: more
+// runs steady their medians. LibreOffice's conversions take seconds each.
+const READ_RUNS = 9;
 const OTHER_RUNS = 3;
 const folder = mkdtempSync(join(tmpdir(), 'wendra-docx-bench-'));
 const file = join(folder, 'bench.docx');
@@ -84,7 +87,7 @@ try {
       report(`docx.${name}.300p.encode.median`, median(saved.encode), 'ms');
       if (name === 'webkitgtk') report(`docx.${name}.300p.encode_and_write.median`, median(saved.save), 'ms');
       else writeFileSync(file, Buffer.from(saved.base64, 'base64'));
-      const opened = await engine.evaluate(openDocx, RUNS, file, saved.base64);
+      const opened = await engine.evaluate(openDocx, READ_RUNS, file, saved.base64);
       report(`docx.${name}.300p.read_and_convert.first`, opened.convert[0], 'ms');
       report(`docx.${name}.300p.read_and_convert.median`, median(opened.convert.slice(1)), 'ms');
       report(`docx.${name}.300p.open_to_first_frame.first`, opened.shown[0], 'ms');
@@ -97,7 +100,7 @@ try {
   report('docx.libreoffice.300p.docx_to_txt.median', lo('txt:Text (encoded):UTF8'), 'ms');
   const parse = execFileSync('/usr/bin/python3', ['-c', `import docx, sys, time
 times = []
-for i in range(${OTHER_RUNS + 1}):
+for i in range(${READ_RUNS + 1}):
     t = time.perf_counter(); docx.Document(sys.argv[1]); times.append(time.perf_counter() - t)
 print(sorted(times[1:])[len(times[1:]) // 2] * 1000)`, file], { encoding: 'utf8' });
   report('docx.python-docx.300p.parse.median', Number(parse), 'ms');
