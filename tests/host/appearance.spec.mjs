@@ -105,7 +105,12 @@ async function runPlain() {
     region: (rect) => screen.pixels({ ...rect, x: origin.x + rect.x, y: origin.y + rect.y }),
     async close() {
       screen.close();
-      await desktop.x('xdotool', 'key', 'alt+F4');
+      // The window manager sometimes misses the first Alt+F4 after a start (a second
+      // one closes at once): the keys are pressed again, a few times at most.
+      for (let attempt = 0; attempt < 3; attempt++) {
+        await desktop.x('xdotool', 'key', 'alt+F4');
+        if (await Promise.race([exited.then(() => true), sleep(5000).then(() => false)])) break;
+      }
       return exited;
     },
   };
