@@ -1,6 +1,6 @@
 // Markup compatibility: content a producer wrote in several forms, of which the
 // reader takes one.
-import { childrenOf, type XmlNode } from './docx-read-xml';
+import type { XmlNode, XmlTree } from './docx-read-xml';
 
 export const ALTERNATE_CONTENT = 'AlternateContent';
 
@@ -10,8 +10,8 @@ export const ALTERNATE_CONTENT = 'AlternateContent';
  * a picture or shape the reader cannot use in the choice and a plain one in the
  * fallback; reading one branch only keeps the same content from appearing twice.
  */
-export function readAlternative<T>(node: XmlNode, read: (branch: XmlNode) => T | null): T | null {
-  for (const branch of [...childrenOf(node, 'Choice'), ...childrenOf(node, 'Fallback').slice(0, 1)]) {
+export function readAlternative<T>(xml: XmlTree, node: XmlNode, read: (branch: XmlNode) => T | null): T | null {
+  for (const branch of [...xml.childrenOf(node, 'Choice'), ...xml.childrenOf(node, 'Fallback').slice(0, 1)]) {
     const result = read(branch);
     if (result !== null) return result;
   }

@@ -6,7 +6,7 @@ import { addListItem, closeLists, newListState, type ListState } from './docx-re
 import { paragraphCss, paragraphForm, styleAttr } from './docx-read-paragraph';
 import { hexColour, inlineToHtml, type ParagraphFlags } from './docx-read-runs';
 import { tableCells } from './docx-read-tables';
-import { attr, child, type XmlNode } from './docx-read-xml';
+import type { XmlNode, XmlTree } from './docx-read-xml';
 
 const BLOCKS: ReadonlySet<string> = new Set(['p', 'tbl']);
 const PAGE_BREAK = '<hr class="pb">';
@@ -29,7 +29,7 @@ function appendLine(flow: Flow, html: string): void {
 
 function paragraph(p: XmlNode, flow: Flow): void {
   const { ctx, inCell, out, lists } = flow;
-  const form = byMarkup(ctx.paragraphForms, child(p, 'pPr'), paragraphForm, ctx);
+  const form = byMarkup(ctx.paragraphForms, ctx.xml.child(p, 'pPr'), paragraphForm, ctx);
   const flags: ParagraphFlags = { pageBreakAfter: false };
   const html = inlineToHtml(p, ctx, flags);
   if (inCell) {
@@ -66,23 +66,26 @@ function paragraph(p: XmlNode, flow: Flow): void {
 
 /** A table nested in a cell: one line per row, the texts of its cells separated by spaces. */
 function nestedTable(tbl: XmlNode, flow: Flow): void {
-  for (const row of tableCells(tbl)) {
-    const line = row.map((cell) => blocksToHtml(cell.node.children, flow.ctx, true)).filter((html) => html).join(' ');
+  for (const row of tableCells(flow.ctx.xml, tbl)) {
+    const line = row.map((cell) => blocksToHtml(cell.node, flow.ctx, true)).filter((html) => html).join(' ');
     if (line) appendLine(flow, line);
   }
 }
 
-/** The HTML of block-level nodes: the body's (`inCell` false) or a table cell's. */
-export function blocksToHtml(nodes: readonly XmlNode[], ctx: ReaderContext, inCell: boolean): string {
+/** The HTML of the blocks in the body (`inCell` false) or in a table cell. */
+export function blocksToHtml(parent: XmlNode, ctx: ReaderContext, inCell: boolean): string {
+  const xml = ctx.xml;
   const flow: Flow = { ctx, inCell, out: [], lists: newListState(), lines: 0 };
-  const blocks = unwrapContainers(nodes, BLOCKS);
+  const blocks = unwrapContainers(xml, parent, BLOCKS);
+  // Indexed: JavaScriptCore runs a loop over an array's iterator several times slower until it has optimised it.
   for (let k = 0; k < blocks.length; k++) {
     const node = blocks[k];
-    if (node.tag === 'tbl') {
+    const tag = xml.tag(node);
+    if (tag === 'tbl') {
       closeLists(flow.lists, flow.out);
       if (inCell) nestedTable(node, flow);
       else flow.out.push(tableHtml(node, ctx));
-    } else if (node.tag === 'p') {
+    } else if (tag === 'p') {
       paragraph(node, flow);
     }
   }
@@ -95,10 +98,10 @@ export function blocksToHtml(nodes: readonly XmlNode[], ctx: ReaderContext, inCe
  * cell's lines share one block on the page), then its shading; white shading is
  * the page's own and is dropped.
  */
-function cellCss(tc: XmlNode): string[] {
-  const first = unwrapContainers(tc.children, BLOCKS).find((n) => n.tag === 'p');
-  const css = paragraphCss(child(first, 'pPr'));
-  const fill = hexColour(attr(child(child(tc, 'tcPr'), 'shd'), 'fill'));
+function cellCss(xml: XmlTree, tc: XmlNode): string[] {
+  const first = unwrapContainers(xml, tc, BLOCKS).find((n) => xml.tag(n) === 'p');
+  const css = paragraphCss(xml, xml.child(first, 'pPr'));
+  const fill = hexColour(xml.attr(xml.child(xml.child(tc, 'tcPr'), 'shd'), 'fill'));
   if (fill && fill !== '#ffffff') css.push(`background-color: ${fill}`);
   return css;
 }
@@ -106,13 +109,13 @@ function cellCss(tc: XmlNode): string[] {
 /** A table: every row and cell as written, merged cells as spans; header rows, widths and borders are not read. */
 export function tableHtml(tbl: XmlNode, ctx: ReaderContext): string {
   let html = '<table><tbody>';
-  for (const row of tableCells(tbl)) {
+  for (const row of tableCells(ctx.xml, tbl)) {
     html += '<tr>';
     for (const cell of row) {
       if (cell.vm === 'continue') continue;
       const spans = (cell.span > 1 ? ` colspan="${cell.span}"` : '') + (cell.rowspan > 1 ? ` rowspan="${cell.rowspan}"` : '');
       // An empty cell holds a line break, as an empty block does.
-      html += `<td${spans}${styleAttr(cellCss(cell.node))}>${blocksToHtml(cell.node.children, ctx, true) || '<br>'}</td>`;
+      html += `<td${spans}${styleAttr(cellCss(ctx.xml, cell.node))}>${blocksToHtml(cell.node, ctx, true) || '<br>'}</td>`;
     }
     html += '</tr>';
   }

@@ -5,10 +5,12 @@ import type { ParagraphForm, RunFormat } from './docx-read-forms';
 import type { Numbering } from './docx-read-numbering';
 import type { Relationships } from './docx-read-package';
 import type { StyleKind, StyleNumbering } from './docx-read-styles';
-import type { XmlNode } from './docx-read-xml';
+import type { XmlNode, XmlTree } from './docx-read-xml';
 import type { Archive } from './docx-read-zip';
 
 export interface ReaderContext {
+  /** The parts read. */
+  xml: XmlTree;
   /** The entries of the package. */
   files: Archive;
   /** Relationships of the main document part. */
@@ -33,7 +35,7 @@ export interface ReaderContext {
 export function byMarkup<N extends XmlNode | undefined, T>(
   memo: Map<string, T>, node: N, make: (node: N, ctx: ReaderContext) => T, ctx: ReaderContext,
 ): T {
-  const key = node ? node.markup : '';
+  const key = node ? ctx.xml.markup(node) : '';
   let value = memo.get(key);
   if (value === undefined) memo.set(key, (value = make(node, ctx)));
   return value;

@@ -1,5 +1,5 @@
 // The numbering part: which list paragraphs are numbered, how, and from where.
-import { attr, childVal, childrenOf, type XmlNode } from './docx-read-xml';
+import type { XmlNode, XmlTree } from './docx-read-xml';
 
 export interface NumberingFormat {
   ordered: boolean;
@@ -23,38 +23,38 @@ const CSS_FORMATS: ReadonlyMap<string, string> = new Map([
 ]);
 
 /** A level's start: a whole number, 0 included, as Word counts; 1 when there is none. */
-function startOf(level: XmlNode | undefined): number {
-  const start = childVal(level, 'start')?.trim() ?? '';
+function startOf(xml: XmlTree, level: XmlNode | undefined): number {
+  const start = xml.childVal(level, 'start')?.trim() ?? '';
   return /^\d{1,9}$/.test(start) ? Number(start) : 1;
 }
 
 /** The instances of a parsed numbering part. Level overrides of the instances are not read. */
-export function readNumbering(numbering: XmlNode): Numbering {
+export function readNumbering(xml: XmlTree, numbering: XmlNode): Numbering {
   // Per abstract definition, its levels by number; the first of a repeated id or level counts.
   const abstracts = new Map<string, Map<number, XmlNode>>();
-  for (const abstract of childrenOf(numbering, 'abstractNum')) {
-    const id = attr(abstract, 'abstractNumId') ?? '';
+  for (const abstract of xml.childrenOf(numbering, 'abstractNum')) {
+    const id = xml.attr(abstract, 'abstractNumId') ?? '';
     if (abstracts.has(id)) continue;
     const levels = new Map<number, XmlNode>();
-    for (const lvl of childrenOf(abstract, 'lvl')) {
-      const n = Number(attr(lvl, 'ilvl'));
+    for (const lvl of xml.childrenOf(abstract, 'lvl')) {
+      const n = Number(xml.attr(lvl, 'ilvl'));
       if (!levels.has(n)) levels.set(n, lvl);
     }
     abstracts.set(id, levels);
   }
   const instances = new Map<string, ReadonlyMap<number, XmlNode>>();
-  for (const num of childrenOf(numbering, 'num')) {
-    const id = attr(num, 'numId') ?? '';
-    const levels = abstracts.get(childVal(num, 'abstractNumId') ?? '');
+  for (const num of xml.childrenOf(numbering, 'num')) {
+    const id = xml.attr(num, 'numId') ?? '';
+    const levels = abstracts.get(xml.childVal(num, 'abstractNumId') ?? '');
     if (!instances.has(id) && levels) instances.set(id, levels);
   }
   return instances;
 }
 
 /** How a level of a numbering instance numbers its paragraphs; bullets when the instance, definition or level is missing. */
-export function numberingFormat(numbering: Numbering, numId: string, level: number): NumberingFormat {
+export function numberingFormat(xml: XmlTree, numbering: Numbering, numId: string, level: number): NumberingFormat {
   const lvl = numbering.get(numId)?.get(level);
-  const format = childVal(lvl, 'numFmt') ?? 'bullet';
+  const format = xml.childVal(lvl, 'numFmt') ?? 'bullet';
   if (format === 'bullet' || format === 'none') return BULLET;
-  return { ordered: true, fmt: CSS_FORMATS.get(format) ?? 'decimal', start: startOf(lvl) };
+  return { ordered: true, fmt: CSS_FORMATS.get(format) ?? 'decimal', start: startOf(xml, lvl) };
 }

@@ -1,7 +1,7 @@
 // The package around the document: the text of its parts, relationships and the
 // paths they point to, and which part is the main document.
 import type { Archive } from './docx-read-zip';
-import { parseXml, type ElementBudget, type XmlNode } from './docx-read-xml';
+import type { XmlNode, XmlTree } from './docx-read-xml';
 
 export interface Relationship {
   target: string;
@@ -10,25 +10,25 @@ export interface Relationship {
 
 export type Relationships = ReadonlyMap<string, Relationship>;
 
-/** The parts of an opened package, and the element budget their parsing shares. */
+/** The parts of an opened package, and the tree every part read is parsed into. */
 export interface PackageParts {
   archive: Archive;
-  budget: ElementBudget;
+  xml: XmlTree;
 }
 
-/** A part parsed, or null when it is missing or empty. */
-export function partXml(pkg: PackageParts, name: string): XmlNode | null {
+/** A part's document element, or none when the part is missing or holds none. */
+export function partXml(pkg: PackageParts, name: string): XmlNode | undefined {
   const text = pkg.archive.text(name);
-  return text ? parseXml(text, pkg.budget) : null;
+  return text ? pkg.xml.parse(text) : undefined;
 }
 
 /** The relationships of a parsed .rels part, by id; the first of a repeated id counts. */
-export function readRelationships(rels: XmlNode | null): Relationships {
+export function readRelationships(xml: XmlTree, rels: XmlNode | undefined): Relationships {
   const map = new Map<string, Relationship>();
-  for (const rel of rels?.children ?? []) {
-    const id = rel.attribute('Id');
-    if (rel.tag !== 'Relationship' || id === undefined || map.has(id)) continue;
-    map.set(id, { target: rel.attribute('Target') ?? '', external: rel.attribute('TargetMode') === 'External' });
+  for (let rel = xml.firstChild(rels); rel; rel = xml.nextSibling(rel)) {
+    const id = xml.attribute(rel, 'Id');
+    if (xml.tag(rel) !== 'Relationship' || id === undefined || map.has(id)) continue;
+    map.set(id, { target: xml.attribute(rel, 'Target') ?? '', external: xml.attribute(rel, 'TargetMode') === 'External' });
   }
   return map;
 }

@@ -7,7 +7,7 @@ import type { ParagraphForm } from './docx-read-forms';
 import { MAX_LIST_LEVEL, type ListPlace } from './docx-read-lists';
 import { numberingFormat } from './docx-read-numbering';
 import type { StyleKind } from './docx-read-styles';
-import { attr, child, childVal, isOn, numAttr, type XmlNode } from './docx-read-xml';
+import type { XmlNode, XmlTree } from './docx-read-xml';
 import { escapeXml } from './xml';
 
 /** The element and class each paragraph kind becomes. */
@@ -26,64 +26,66 @@ const ALIGN: ReadonlyMap<string, string> = new Map([
 const px = (twips: number) => Math.round(twips / TWIPS_PER_PX);
 
 /** The declarations of a paragraph's properties; auto spacing, right indents, keep options and tabs are not read. */
-export function paragraphCss(pPr: XmlNode | undefined): string[] {
+export function paragraphCss(xml: XmlTree, pPr: XmlNode | undefined): string[] {
   const css: string[] = [];
   if (!pPr) return css;
-  const align = ALIGN.get(childVal(pPr, 'jc') ?? '');
+  const align = ALIGN.get(xml.childVal(pPr, 'jc') ?? '');
   if (align) css.push(`text-align: ${align}`);
   // A numbered paragraph's indents belong to its numbering level.
-  const numbered = !!child(pPr, 'numPr');
-  const ind = child(pPr, 'ind');
-  const left = attr(ind, 'left') !== undefined ? numAttr(ind, 'left') : numAttr(ind, 'start');
+  const numbered = !!xml.child(pPr, 'numPr');
+  const ind = xml.child(pPr, 'ind');
+  const left = xml.attr(ind, 'left') !== undefined ? xml.numAttr(ind, 'left') : xml.numAttr(ind, 'start');
   if (!numbered && left > 0) css.push(`margin-left: ${px(left)}px`);
-  const firstLine = numAttr(ind, 'firstLine');
-  const hanging = numAttr(ind, 'hanging');
+  const firstLine = xml.numAttr(ind, 'firstLine');
+  const hanging = xml.numAttr(ind, 'hanging');
   if (firstLine > 0) css.push(`text-indent: ${px(firstLine)}px`);
   else if (!numbered && hanging > 0) css.push(`text-indent: ${-px(hanging)}px`);
-  const spacing = child(pPr, 'spacing');
-  const line = numAttr(spacing, 'line');
+  const spacing = xml.child(pPr, 'spacing');
+  const line = xml.numAttr(spacing, 'line');
   if (line > 0) {
-    const rule = attr(spacing, 'lineRule');
+    const rule = xml.attr(spacing, 'lineRule');
     css.push(rule === undefined || rule === 'auto' ? `line-height: ${Math.round((line / 240) * 100) / 100}` : `line-height: ${px(line)}px`);
   }
-  const before = numAttr(spacing, 'before');
+  const before = xml.numAttr(spacing, 'before');
   if (before >= 0) css.push(`margin-top: ${px(before)}px`);
-  const after = numAttr(spacing, 'after');
+  const after = xml.numAttr(spacing, 'after');
   if (after >= 0) css.push(`margin-bottom: ${px(after)}px`);
   return css;
 }
 
 /** A paragraph border that draws only a line under an empty paragraph: the form a horizontal rule takes. */
-function isRule(pPr: XmlNode | undefined): boolean {
-  const borders = child(pPr, 'pBdr');
-  const bottom = child(borders, 'bottom');
-  const val = attr(bottom, 'val');
-  return !!bottom && !child(borders, 'top') && val !== 'none' && val !== 'nil';
+function isRule(xml: XmlTree, pPr: XmlNode | undefined): boolean {
+  const borders = xml.child(pPr, 'pBdr');
+  const bottom = xml.child(borders, 'bottom');
+  const val = xml.attr(bottom, 'val');
+  return !!bottom && !xml.child(borders, 'top') && val !== 'none' && val !== 'nil';
 }
 
 /** The list level of a paragraph numbered by its own properties or by its style's. */
 function listPlace(pPr: XmlNode | undefined, styleId: string, ctx: ReaderContext): ListPlace | null {
-  const numPr = child(pPr, 'numPr');
+  const xml = ctx.xml;
+  const numPr = xml.child(pPr, 'numPr');
   const byStyle = ctx.styleNumbering.get(styleId);
-  const numId = childVal(numPr, 'numId') ?? byStyle?.numId;
+  const numId = xml.childVal(numPr, 'numId') ?? byStyle?.numId;
   if (numId === undefined || numId === '0') return null;
-  const ilvl = Number(childVal(numPr, 'ilvl') ?? byStyle?.ilvl);
+  const ilvl = Number(xml.childVal(numPr, 'ilvl') ?? byStyle?.ilvl);
   const level = Number.isInteger(ilvl) ? Math.max(0, Math.min(MAX_LIST_LEVEL, ilvl)) : 0;
-  return { numId, level, format: numberingFormat(ctx.numFmt, numId, level), style: styleAttr(ctx.baseCss) };
+  return { numId, level, format: numberingFormat(xml, ctx.numFmt, numId, level), style: styleAttr(ctx.baseCss) };
 }
 
 /** The form of a paragraph with these properties (none when `pPr` is undefined). */
 export function paragraphForm(pPr: XmlNode | undefined, ctx: ReaderContext): ParagraphForm {
-  const styleId = childVal(pPr, 'pStyle') ?? '';
+  const xml = ctx.xml;
+  const styleId = xml.childVal(pPr, 'pStyle') ?? '';
   const kind = ctx.styleKind.get(styleId) ?? '';
-  const css = paragraphCss(pPr);
+  const css = paragraphCss(xml, pPr);
   if (kind === '' || kind === 'quote') css.push(...ctx.baseCss);
   const { tag, cls } = BLOCK_OF[kind];
   return {
     kind,
-    pageBreakBefore: isOn(child(pPr, 'pageBreakBefore')),
+    pageBreakBefore: xml.isOn(xml.child(pPr, 'pageBreakBefore')),
     item: listPlace(pPr, styleId, ctx),
-    rule: isRule(pPr),
+    rule: isRule(xml, pPr),
     open: `<${tag}${cls ? ` class="${cls}"` : ''}${styleAttr(css)}>`,
     close: `</${tag}>`,
   };

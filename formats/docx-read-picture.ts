@@ -4,7 +4,7 @@ import { PICTURE_MAX_BYTES } from '../model/pictures';
 import { readAlternative, ALTERNATE_CONTENT } from './docx-read-alternate';
 import type { ReaderContext } from './docx-read-context';
 import { resolvePartPath } from './docx-read-package';
-import { numAttr, type XmlNode } from './docx-read-xml';
+import type { XmlNode, XmlTree } from './docx-read-xml';
 import { EMU_PER_PX } from './docx-picture';
 import { escapeXml } from './xml';
 
@@ -21,27 +21,28 @@ interface Found {
   alt?: string;
 }
 
-function scan(node: XmlNode, found: Found): void {
-  for (const c of node.children) {
-    if (c.tag === 'blip') {
-      const id = c.attribute('r:embed');
+function scan(xml: XmlTree, node: XmlNode, found: Found): void {
+  for (let c = xml.firstChild(node); c; c = xml.nextSibling(c)) {
+    const tag = xml.tag(c);
+    if (tag === 'blip') {
+      const id = xml.attribute(c, 'r:embed');
       if (id !== undefined) found.id = id;
-    } else if (c.tag === 'extent') {
+    } else if (tag === 'extent') {
       if (!found.cx) {
-        found.cx = numAttr(c, 'cx') || 0;
-        found.cy = numAttr(c, 'cy') || 0;
+        found.cx = xml.numAttr(c, 'cx') || 0;
+        found.cy = xml.numAttr(c, 'cy') || 0;
       }
-    } else if (c.tag === 'docPr') {
-      found.alt ??= c.attribute('descr');
+    } else if (tag === 'docPr') {
+      found.alt ??= xml.attribute(c, 'descr');
     }
-    if (c.tag === ALTERNATE_CONTENT) {
-      readAlternative(c, (branch) => {
+    if (tag === ALTERNATE_CONTENT) {
+      readAlternative(xml, c, (branch) => {
         const trial: Found = { ...found, id: undefined };
-        scan(branch, trial);
+        scan(xml, branch, trial);
         return trial.id === undefined ? null : Object.assign(found, trial);
       });
     } else {
-      scan(c, found);
+      scan(xml, c, found);
     }
   }
 }
@@ -71,7 +72,7 @@ function pictureSource(ctx: ReaderContext, path: string): string | null {
 /** An `img` for a `drawing` or `pict` element, or "" when it holds no picture the document can show. */
 export function pictureHtml(node: XmlNode, ctx: ReaderContext): string {
   const found: Found = { cx: 0, cy: 0 };
-  scan(node, found);
+  scan(ctx.xml, node, found);
   const rel = found.id === undefined ? undefined : ctx.rels.get(found.id);
   if (!rel || rel.external) return '';
   const src = pictureSource(ctx, resolvePartPath(ctx.folder, rel.target));

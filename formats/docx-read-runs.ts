@@ -6,7 +6,7 @@ import { fieldStateAfter, type FieldState } from './docx-read-fields';
 import type { RunFormat } from './docx-read-forms';
 import { styleAttr } from './docx-read-paragraph';
 import { pictureHtml } from './docx-read-picture';
-import { attr, child, childVal, isOn, type XmlNode } from './docx-read-xml';
+import type { XmlNode } from './docx-read-xml';
 import { escapeXml } from './xml';
 
 /** The sixteen highlight names and the backgrounds they read as. */
@@ -33,26 +33,26 @@ function wrap(format: RunFormat, tag: string, attrs = ''): void {
 }
 
 /** The tags and style of a run's properties, as the markup around its text. */
-function runFormat(rPr: XmlNode): RunFormat {
+function runFormat(rPr: XmlNode, { xml }: ReaderContext): RunFormat {
   const format: RunFormat = { open: '', close: '' };
-  if (isOn(child(rPr, 'b'))) wrap(format, 'b');
-  if (isOn(child(rPr, 'i'))) wrap(format, 'i');
-  const u = child(rPr, 'u');
-  if (u && attr(u, 'val') !== 'none') wrap(format, 'u');
-  if (isOn(child(rPr, 'strike')) || isOn(child(rPr, 'dstrike'))) wrap(format, 's');
-  const va = childVal(rPr, 'vertAlign');
+  if (xml.isOn(xml.child(rPr, 'b'))) wrap(format, 'b');
+  if (xml.isOn(xml.child(rPr, 'i'))) wrap(format, 'i');
+  const u = xml.child(rPr, 'u');
+  if (u && xml.attr(u, 'val') !== 'none') wrap(format, 'u');
+  if (xml.isOn(xml.child(rPr, 'strike')) || xml.isOn(xml.child(rPr, 'dstrike'))) wrap(format, 's');
+  const va = xml.childVal(rPr, 'vertAlign');
   if (va === 'superscript') wrap(format, 'sup');
   else if (va === 'subscript') wrap(format, 'sub');
 
   const css: string[] = [];
-  const color = hexColour(childVal(rPr, 'color'));
+  const color = hexColour(xml.childVal(rPr, 'color'));
   if (color) css.push(`color: ${color}`);
-  const background = highlightColors.get(childVal(rPr, 'highlight') ?? '') ?? hexColour(attr(child(rPr, 'shd'), 'fill'));
+  const background = highlightColors.get(xml.childVal(rPr, 'highlight') ?? '') ?? hexColour(xml.attr(xml.child(rPr, 'shd'), 'fill'));
   if (background) css.push(`background-color: ${background}`);
-  const fonts = child(rPr, 'rFonts');
-  const font = (attr(fonts, 'ascii') ?? attr(fonts, 'hAnsi') ?? '').replace(/'/g, '');
+  const fonts = xml.child(rPr, 'rFonts');
+  const font = (xml.attr(fonts, 'ascii') ?? xml.attr(fonts, 'hAnsi') ?? '').replace(/'/g, '');
   if (font && !/[;{}<>"]/.test(font)) css.push(`font-family: '${font}'`);
-  const size = Number(childVal(rPr, 'sz')) / 2;
+  const size = Number(xml.childVal(rPr, 'sz')) / 2;
   if (size > 0) css.push(`font-size: ${size}pt`);
   if (css.length) wrap(format, 'span', styleAttr(css));
   return format;
@@ -107,24 +107,22 @@ function tryOn(st: InlineState, read: (trial: InlineState) => string): string | 
   return html;
 }
 
-// The loops over nodes here and in the body are indexed: JavaScriptCore runs a
-// loop over an array's iterator several times slower until it has optimised it.
-function runContent(nodes: readonly XmlNode[], rPr: XmlNode | undefined, st: InlineState, run: RunOutput): void {
-  for (let k = 0; k < nodes.length; k++) {
-    const c = nodes[k];
-    switch (c.tag) {
+function runContent(parent: XmlNode, rPr: XmlNode | undefined, st: InlineState, run: RunOutput): void {
+  const xml = st.ctx.xml;
+  for (let c = xml.firstChild(parent); c; c = xml.nextSibling(c)) {
+    switch (xml.tag(c)) {
       case 'fldChar':
-        st.field = fieldStateAfter(c, st.field);
+        st.field = fieldStateAfter(xml, c, st.field);
         break;
       case 't':
-        if (st.field !== 'instruction') run.piece += c.escapedText;
+        if (st.field !== 'instruction') run.piece += xml.escapedText(c);
         break;
       case 'tab':
         run.piece += '\t';
         break;
       case 'br':
       case 'cr':
-        if (attr(c, 'type') === 'page') {
+        if (xml.attr(c, 'type') === 'page') {
           closePiece(run, rPr, st.ctx);
           st.flags.pageBreakAfter = true;
         } else {
@@ -135,7 +133,7 @@ function runContent(nodes: readonly XmlNode[], rPr: XmlNode | undefined, st: Inl
         run.piece += '\u2011';
         break;
       case 'sym':
-        run.piece += escapeXml(symbolChar(attr(c, 'char')));
+        run.piece += escapeXml(symbolChar(xml.attr(c, 'char')));
         break;
       case 'drawing':
       case 'pict':
@@ -154,45 +152,47 @@ function runContent(nodes: readonly XmlNode[], rPr: XmlNode | undefined, st: Inl
 // closure keeps its variables in a scope object made on every call, and the two
 // above run for every run.
 function alternativeRunContent(c: XmlNode, rPr: XmlNode | undefined, st: InlineState): string {
-  return readAlternative(c, (branch) => tryOn(st, (trial) => {
+  return readAlternative(st.ctx.xml, c, (branch) => tryOn(st, (trial) => {
     const out: RunOutput = { html: '', piece: '' };
-    runContent(branch.children, rPr, trial, out);
+    runContent(branch, rPr, trial, out);
     closePiece(out, rPr, st.ctx);
     return out.html;
   })) ?? '';
 }
 
 function alternativeInlineContent(node: XmlNode, st: InlineState): string {
-  return readAlternative(node, (branch) => tryOn(st, (trial) => inlineContent(branch.children, trial))) ?? '';
+  return readAlternative(st.ctx.xml, node, (branch) => tryOn(st, (trial) => inlineContent(branch, trial))) ?? '';
 }
 
 function linkHtml(link: XmlNode, st: InlineState): string {
-  const id = link.attribute('r:id');
+  const xml = st.ctx.xml;
+  const id = xml.attribute(link, 'r:id');
   const rel = id === undefined ? undefined : st.ctx.rels.get(id);
-  const anchor = link.attribute('w:anchor');
+  const anchor = xml.attribute(link, 'w:anchor');
   const target = rel?.external ? rel.target : anchor !== undefined ? `#${anchor}` : undefined;
-  const inner = inlineContent(link.children, st);
+  const inner = inlineContent(link, st);
   return target !== undefined && /^(?:https?:|mailto:|#)/i.test(target) ? `<a href="${escapeXml(target)}">${inner}</a>` : inner;
 }
 
-function inlineContent(nodes: readonly XmlNode[], st: InlineState): string {
+function inlineContent(parent: XmlNode, st: InlineState): string {
+  const xml = st.ctx.xml;
   let html = '';
   // One record for all the runs, cleared for each: a paragraph may hold hundreds.
   const run: RunOutput = { html: '', piece: '' };
-  for (let k = 0; k < nodes.length; k++) {
-    const node = nodes[k];
-    if (node.tag === 'r') {
-      const rPr = child(node, 'rPr');
+  for (let node = xml.firstChild(parent); node; node = xml.nextSibling(node)) {
+    const tag = xml.tag(node);
+    if (tag === 'r') {
+      const rPr = xml.child(node, 'rPr');
       run.html = '';
-      runContent(node.children, rPr, st, run);
+      runContent(node, rPr, st, run);
       closePiece(run, rPr, st.ctx);
       html += run.html;
-    } else if (node.tag === 'hyperlink') {
+    } else if (tag === 'hyperlink') {
       html += linkHtml(node, st);
-    } else if (node.tag === ALTERNATE_CONTENT) {
+    } else if (tag === ALTERNATE_CONTENT) {
       html += alternativeInlineContent(node, st);
-    } else if (INLINE_CONTAINERS.has(node.tag)) {
-      html += inlineContent(node.children, st);
+    } else if (INLINE_CONTAINERS.has(tag)) {
+      html += inlineContent(node, st);
     }
   }
   return html;
@@ -200,5 +200,5 @@ function inlineContent(nodes: readonly XmlNode[], st: InlineState): string {
 
 /** The inline HTML of a paragraph; sets `flags.pageBreakAfter` when its runs hold a page break. */
 export function inlineToHtml(p: XmlNode, ctx: ReaderContext, flags: ParagraphFlags): string {
-  return inlineContent(p.children, { ctx, flags, field: 'outside' });
+  return inlineContent(p, { ctx, flags, field: 'outside' });
 }

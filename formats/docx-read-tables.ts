@@ -1,7 +1,7 @@
 // The cells of a table laid on its grid: which column each starts in, how many it
 // covers, and how many rows a vertically merged cell spans.
 import { unwrapContainers } from './docx-read-containers';
-import { child, childVal, type XmlNode } from './docx-read-xml';
+import type { XmlNode, XmlTree } from './docx-read-xml';
 
 export interface CellRecord {
   node: XmlNode;
@@ -18,16 +18,16 @@ const ROWS: ReadonlySet<string> = new Set(['tr']);
 const CELLS: ReadonlySet<string> = new Set(['tc']);
 
 /** Rows and cells may sit in content controls as paragraphs do. */
-export const rowsOf = (tbl: XmlNode): XmlNode[] => unwrapContainers(tbl.children, ROWS).filter((n) => n.tag === 'tr');
+const rowsOf = (xml: XmlTree, tbl: XmlNode): XmlNode[] => unwrapContainers(xml, tbl, ROWS).filter((n) => xml.tag(n) === 'tr');
 
-function cellsOf(tr: XmlNode): CellRecord[] {
+function cellsOf(xml: XmlTree, tr: XmlNode): CellRecord[] {
   let col = 0;
-  return unwrapContainers(tr.children, CELLS).filter((n) => n.tag === 'tc').map((node) => {
-    const tcPr = child(node, 'tcPr');
-    const gridSpan = Number(childVal(tcPr, 'gridSpan'));
+  return unwrapContainers(xml, tr, CELLS).filter((n) => xml.tag(n) === 'tc').map((node) => {
+    const tcPr = xml.child(node, 'tcPr');
+    const gridSpan = Number(xml.childVal(tcPr, 'gridSpan'));
     const span = Number.isInteger(gridSpan) && gridSpan >= 1 ? gridSpan : 1;
-    const vMerge = child(tcPr, 'vMerge');
-    const vm = !vMerge ? '' : childVal(tcPr, 'vMerge') === 'restart' ? 'restart' : 'continue';
+    const vMerge = xml.child(tcPr, 'vMerge');
+    const vm = !vMerge ? '' : xml.attr(vMerge, 'val') === 'restart' ? 'restart' : 'continue';
     const cell: CellRecord = { node, col, span, vm, rowspan: 1 };
     col += span;
     return cell;
@@ -35,8 +35,8 @@ function cellsOf(tr: XmlNode): CellRecord[] {
 }
 
 /** The cell records of a table, row by row, with the row spans of vertically merged cells. */
-export function tableCells(tbl: XmlNode): CellRecord[][] {
-  const rows = rowsOf(tbl).map(cellsOf);
+export function tableCells(xml: XmlTree, tbl: XmlNode): CellRecord[][] {
+  const rows = rowsOf(xml, tbl).map((tr) => cellsOf(xml, tr));
   const continuing = rows.map((cells) => new Set(cells.filter((c) => c.vm === 'continue').map((c) => c.col)));
   rows.forEach((cells, r) => {
     for (const cell of cells) {

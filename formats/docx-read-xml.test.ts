@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { NOT_DOCX, TOO_LARGE } from './docx-read-errors';
-import { MAX_DEPTH, attr, isOn, parseXml, type XmlNode } from './docx-read-xml';
+import { MAX_DEPTH, XmlTree, type XmlNode } from './docx-read-xml';
 
 /** A node as plain data, for comparing whole trees. */
 interface Plain {
@@ -10,17 +10,41 @@ interface Plain {
   children?: Plain[];
 }
 
-function plain(node: XmlNode): Plain {
-  const out: Plain = { tag: node.tag };
-  if (node.attrs.size) out.attrs = Object.fromEntries(node.attrs);
-  if (node.text) out.text = node.text;
-  if (node.children.length) out.children = node.children.map(plain);
+/** The attribute names a plain tree holds anywhere. */
+const namesIn = (tree: Plain): string[] => [...Object.keys(tree.attrs ?? {}), ...(tree.children ?? []).flatMap(namesIn)];
+
+/** An element as plain data, with the values of the attributes of these names that it has. */
+function plain(xml: XmlTree, node: XmlNode, names: readonly string[]): Plain {
+  const out: Plain = { tag: xml.tag(node) };
+  const attrs = names.flatMap((name) => {
+    const value = xml.attribute(node, name);
+    return value === undefined ? [] : [[name, value]];
+  });
+  if (attrs.length) out.attrs = Object.fromEntries(attrs);
+  if (xml.text(node)) out.text = xml.text(node);
+  const children = xml.children(node);
+  if (children.length) out.children = children.map((c) => plain(xml, c, names));
   return out;
+}
+
+/** A document element as plain data, with the attributes `expected` names. */
+function parsed(text: string, expected: Plain): Plain | undefined {
+  const xml = new XmlTree();
+  const root = xml.parse(text);
+  return root && plain(xml, root, namesIn(expected));
+}
+
+/** Parses a part alone: the tree with its document element. */
+function one(text: string): { xml: XmlTree; root: XmlNode } {
+  const xml = new XmlTree();
+  const root = xml.parse(text);
+  if (!root) throw new Error(`no element in ${text}`);
+  return { xml, root };
 }
 
 const failure = (text: string) => {
   try {
-    parseXml(text);
+    new XmlTree().parse(text);
     return 'parsed';
   } catch (e) {
     return (e as Error).message;
@@ -48,9 +72,32 @@ describe('parseXml', () => {
     ['a closing tag too many keeping the root', '</x><a/>', { tag: 'a' }],
     ['a missing terminator ending the input', '<a><b x="1"/><!-- open', { tag: 'a', children: [{ tag: 'b', attrs: { x: '1' } }] }],
     ['an unfinished start tag dropped', '<a>text<b x="', { tag: 'a', text: 'text' }],
-    ['no element at all', 'just text &amp; more', { tag: '', text: 'just text & more' }],
+    ['an unfinished comment or section ending the text', '<a><t>x<!-- y</t></a>', { tag: 'a', children: [{ tag: 't', text: 'x' }] }],
+    ['the first of several top-level elements', '<a>1</a><b>2</b>', { tag: 'a', text: '1' }],
   ])('reads %s', (_, text, expected) => {
-    expect(plain(parseXml(text))).toEqual(expected);
+    expect(parsed(text, expected)).toEqual(expected);
+  });
+
+  it('finds no element in text alone', () => {
+    expect(new XmlTree().parse('just text &amp; more')).toBeUndefined();
+  });
+
+  it('keeps the parts parsed into one tree apart', () => {
+    const xml = new XmlTree();
+    const a = xml.parse('<a x="1"><t>one</t></a>')!;
+    const b = xml.parse('<b x="2"><t>two</t><u/></b>')!;
+    expect([a, b].map((root) => plain(xml, root, ['x']))).toEqual([
+      { tag: 'a', attrs: { x: '1' }, children: [{ tag: 't', text: 'one' }] },
+      { tag: 'b', attrs: { x: '2' }, children: [{ tag: 't', text: 'two' }, { tag: 'u' }] },
+    ]);
+  });
+
+  it('reads a part of more elements than the tree first makes room for', () => {
+    const { xml, root } = one(`<a>${'<p><r><t>x</t></r></p>'.repeat(5000)}<z/></a>`);
+    const children = xml.children(root);
+    expect(children.length).toBe(5001);
+    expect(xml.text(xml.child(xml.child(children[4999], 'r'), 't')!)).toBe('x');
+    expect(xml.tag(children[5000])).toBe('z');
   });
 
   it.each([
@@ -71,15 +118,16 @@ describe('parseXml', () => {
     ['a reference in a later piece', '<t>a<x/>&amp;</t>', ['a&amp;']],
     ['each element by its own references', '<a><t>x &gt;</t><t>y</t><t>&#60;</t></a>', ['x &gt;', 'y', '&lt;']],
   ])('gives %s as markup', (_, text, expected) => {
-    const root = parseXml(text);
-    const texts = root.tag === 't' ? [root] : root.children;
-    expect(texts.map((t) => t.escapedText)).toEqual(expected);
+    const { xml, root } = one(text);
+    const texts = xml.tag(root) === 't' ? [root] : xml.children(root);
+    expect(texts.map((t) => xml.escapedText(t))).toEqual(expected);
   });
 
   it('reads nesting up to the limit', () => {
-    let node = parseXml(`${'<a>'.repeat(MAX_DEPTH - 1)}<b/>`);
-    for (let depth = 1; depth < MAX_DEPTH; depth++) node = node.children[0];
-    expect(node.tag).toBe('b');
+    const { xml, root } = one(`${'<a>'.repeat(MAX_DEPTH - 1)}<b/>`);
+    let node = root;
+    for (let depth = 1; depth < MAX_DEPTH; depth++) node = xml.firstChild(node)!;
+    expect(xml.tag(node)).toBe('b');
   });
 
   it('fails on a million elements deep at once, without growing the tree', () => {
@@ -87,10 +135,10 @@ describe('parseXml', () => {
   });
 
   it('fails when the elements pass the budget shared by the parts of one read', () => {
-    const budget = { left: 5 };
-    parseXml('<a><b/><c/></a>', budget);
-    expect(budget.left).toBe(2);
-    expect(() => parseXml('<a><b/><c/></a>', budget)).toThrow(TOO_LARGE);
+    const xml = new XmlTree(5);
+    xml.parse('<a><b/><c/></a>');
+    xml.parse('<d><e/></d>');
+    expect(() => xml.parse('<f/>')).toThrow(TOO_LARGE);
   });
 
   it('expands no entity of an entity-expansion bomb and fetches nothing of an external one', () => {
@@ -102,8 +150,8 @@ describe('parseXml', () => {
   });
 
   it('reads a start tag of a million characters without values in one pass', () => {
-    const node = parseXml(`<a ${'b'.repeat(1_000_000)} ${'c '.repeat(500_000)}x="1"/>`);
-    expect(plain(node)).toEqual({ tag: 'a', attrs: { x: '1' } });
+    const { xml, root } = one(`<a ${'b'.repeat(1_000_000)} ${'c '.repeat(500_000)}x="1"/>`);
+    expect(plain(xml, root, ['x', 'b', 'c'])).toEqual({ tag: 'a', attrs: { x: '1' } });
   });
 });
 
@@ -112,26 +160,35 @@ describe('attribute lookup', () => {
     ['the prefixed name', '<a w:val="1" val="2"/>', '1'],
     ['the bare name without the prefixed one', '<a val="2"/>', '2'],
     ['nothing under another prefix', '<a x:val="3"/>', undefined],
-    ['the last of a repeated name, as the whole map has it', '<a w:val="1" w:val="2"/>', '2'],
+    ['the last of a repeated name', '<a w:val="1" w:val="2"/>', '2'],
     ['a value with references decoded', '<a w:val="&lt;&#65;"/>', '<A'],
+    ['a name that only ends like the one asked', '<a xw:val="1" val="2"/>', '2'],
+    ['a name that only starts like it', '<a w:value="1"/>', undefined],
+    ['a value holding what looks like the attribute', '<a x=" w:val=&quot;1&quot;" w:val="3"/>', '3'],
+    ['no value for a name without "="', '<a w:val val="4"/>', '4'],
   ])('takes %s', (_, text, expected) => {
-    expect(attr(parseXml(text), 'val')).toBe(expected);
+    const { xml, root } = one(text);
+    expect(xml.attr(root, 'val')).toBe(expected);
   });
 
   it.each([
     ['<b/>', true], ['<b w:val="1"/>', true], ['<b w:val="true"/>', true], ['<b w:val="on"/>', true],
     ['<b w:val="0"/>', false], ['<b w:val="false"/>', false], ['<b val="off"/>', false],
   ])('reads %s as on: %s', (text, on) => {
-    expect(isOn(parseXml(text))).toBe(on);
+    const { xml, root } = one(text);
+    expect(xml.isOn(root)).toBe(on);
   });
 });
 
 describe('markup', () => {
-  const children = (text: string) => parseXml(text).children;
+  const markups = (text: string) => {
+    const { xml, root } = one(text);
+    return xml.children(root).map((c) => xml.markup(c));
+  };
 
   it('is the same for elements written the same, whatever their place', () => {
-    const [a, , c] = children('<p><r><b/><i/></r><r><b/></r><r><b/><i/></r></p>');
-    expect(a.markup).toBe(c.markup);
+    const [a, , c] = markups('<p><r><b/><i/></r><r><b/></r><r><b/><i/></r></p>');
+    expect(a).toBe(c);
   });
 
   it.each([
@@ -142,12 +199,12 @@ describe('markup', () => {
     ['being empty or holding nothing', '<p><r/><r></r></p>'],
     ['an attribute holding a tag end', '<p><r a=">"/><r a="">"/</r></p>'],
   ])('differs by %s', (_, text) => {
-    const [a, b] = children(text);
-    expect(a.markup).not.toBe(b.markup);
+    const [a, b] = markups(text);
+    expect(a).not.toBe(b);
   });
 
   it('runs to the end of the text for an element left open', () => {
-    const [, open] = children('<p><r><b/></r><r><b/>');
-    expect(open.markup).toBe('><b/>');
+    const [, open] = markups('<p><r><b/></r><r><b/>');
+    expect(open).toBe('><b/>');
   });
 });

@@ -5,90 +5,10 @@
 import { DocxReadError, NOT_DOCX, TOO_LARGE } from './docx-read-errors';
 import { escapeXml } from './xml';
 
-export interface XmlNode {
-  /** The local name: what follows the first ":" of the qualified name. */
-  readonly tag: string;
-  /** All attributes by qualified name as written, values decoded. */
-  readonly attrs: ReadonlyMap<string, string>;
-  readonly children: readonly XmlNode[];
-  /** The character data directly inside the element, concatenated. */
-  readonly text: string;
-  /**
-   * `text` ready to stand as character data in markup: as the source wrote it when
-   * that held no reference, which also means no "&" or "<"; else escaped.
-   */
-  readonly escapedText: string;
-  /**
-   * The element's source after its name, attributes and content, up to its end
-   * tag: elements with the same markup read the same, so it keys what is worked
-   * out from an element alone.
-   */
-  readonly markup: string;
-  /** The decoded value of the attribute of this qualified name; of the last one when it is repeated. */
-  attribute(name: string): string | undefined;
-}
+declare const row: unique symbol;
 
-const NO_PAIRS: readonly string[] = Object.freeze([]);
-const NO_CHILDREN: readonly XmlNode[] = Object.freeze([]);
-
-/**
- * An element as parsed. Its attributes stay as written until first asked for:
- * most elements are never asked, and reading them all would dominate the time
- * and memory a read takes. The fields are only declared and are set by the
- * constructor: a field with an initialiser costs the engines a step of its own
- * for each of a part's tens of thousands of elements.
- */
-class OpenNode implements XmlNode {
-  declare readonly tag: string;
-  declare children: XmlNode[];
-  declare text: string;
-  /** Whether every piece of `text` came straight from the source, without references or CDATA sections. */
-  declare plain: boolean;
-  /** Name, value, name, value...: the attributes once read. */
-  declare private pairs: readonly string[] | null;
-  declare private readonly source: string;
-  declare private readonly from: number;
-  /** Where the element's end tag starts; for an empty element, the ">" ending its tag. */
-  declare end: number;
-
-  /** The start tag's attributes begin at `from` in `source`, the whole part's text, and its end at `end`. */
-  constructor(tag: string, source: string, from: number, end: number) {
-    this.tag = tag;
-    this.children = NO_CHILDREN as XmlNode[];
-    this.text = '';
-    this.plain = true;
-    this.pairs = null;
-    this.source = source;
-    this.from = from;
-    this.end = end;
-  }
-
-  get markup(): string {
-    return this.source.slice(this.from, this.end);
-  }
-
-  get escapedText(): string {
-    // Spares the conversion a test of every text for characters to escape: a fifth of its time.
-    return this.plain ? this.text : escapeXml(this.text);
-  }
-
-  private read(): readonly string[] {
-    return (this.pairs ??= readAttrs(this.source, this.from, attrsEnd(this.source, this.from)));
-  }
-
-  attribute(name: string): string | undefined {
-    const pairs = this.read();
-    for (let k = pairs.length - 2; k >= 0; k -= 2) if (pairs[k] === name) return pairs[k + 1];
-    return undefined;
-  }
-
-  get attrs(): ReadonlyMap<string, string> {
-    const pairs = this.read();
-    const map = new Map<string, string>();
-    for (let k = 0; k < pairs.length; k += 2) map.set(pairs[k], pairs[k + 1]);
-    return map;
-  }
-}
+/** An element of an `XmlTree`: its row there, from 1, so that an element is never falsy. */
+export type XmlNode = number & { readonly [row]: true };
 
 /**
  * The deepest element nesting read. Real documents stay far below it; the bound
@@ -98,13 +18,6 @@ export const MAX_DEPTH = 256;
 
 /** Elements one package may hold in all the parts read; bounds the memory a read takes. */
 export const MAX_ELEMENTS = 2_000_000;
-
-/** Counts the elements of every part parsed during one read. */
-export interface ElementBudget {
-  left: number;
-}
-
-export const newElementBudget = (): ElementBudget => ({ left: MAX_ELEMENTS });
 
 const PREDEFINED: Readonly<Record<string, string>> = { lt: '<', gt: '>', amp: '&', quot: '"', apos: "'" };
 const REFERENCE = /&(?:#(\d+)|#x([0-9a-fA-F]+)|(lt|gt|amp|quot|apos));/g;
@@ -126,6 +39,7 @@ const BANG = 33; // !
 const QUESTION = 63; // ?
 const COLON = 58; // :
 const GT = 62; // >
+const EQUALS = 61; // =
 
 /** The end of a start tag: the first ">" outside quotes, or -1. */
 function tagEnd(text: string, from: number): number {
@@ -136,145 +50,188 @@ function tagEnd(text: string, from: number): number {
       if (c === quote) quote = 0;
     } else if (c === 34 || c === 39) {
       quote = c;
-    } else if (c === 62) {
+    } else if (c === GT) {
       return i;
     }
   }
   return -1;
 }
 
-/** Where the attributes of the start tag they begin at end: its "/>" or ">". */
-function attrsEnd(text: string, from: number): number {
-  const close = tagEnd(text, from);
-  return close < 0 ? text.length : text.charCodeAt(close - 1) === SLASH ? close - 1 : close;
-}
-
-/** The name = "value" pairs between `from` and `to`, as name, value, name, value...; anything else there is skipped. */
-function readAttrs(text: string, from: number, to: number): readonly string[] {
-  // Most elements asked have one attribute: its pair gets a list of its own size.
-  let pairs: string[] | null = null;
-  let firstName: string | undefined;
-  let firstValue = '';
+/**
+ * The value of the last attribute named `name` among the name = "value" pairs
+ * between `from` and `to`; anything else there is skipped.
+ */
+function attributeIn(text: string, from: number, to: number, name: string): string | undefined {
+  let found: string | undefined;
   let i = from;
-  const skipSpace = () => {
-    while (i < to && isSpace(text.charCodeAt(i))) i++;
-  };
   while (i < to) {
-    skipSpace();
+    while (i < to && isSpace(text.charCodeAt(i))) i++;
     const nameStart = i;
-    while (i < to && !isSpace(text.charCodeAt(i)) && text[i] !== '=') i++;
-    const name = text.slice(nameStart, i);
-    skipSpace();
-    if (text[i] !== '=') {
+    while (i < to && !isSpace(text.charCodeAt(i)) && text.charCodeAt(i) !== EQUALS) i++;
+    const nameEnd = i;
+    while (i < to && isSpace(text.charCodeAt(i))) i++;
+    if (text.charCodeAt(i) !== EQUALS || i >= to) {
       if (i === nameStart) i++;
       continue;
     }
     i++;
-    skipSpace();
+    while (i < to && isSpace(text.charCodeAt(i))) i++;
     const quote = text[i];
     if (quote !== '"' && quote !== "'") continue;
     const close = text.indexOf(quote, i + 1);
     const valueEnd = close < 0 || close > to ? to : close;
-    if (name) {
-      const value = decodeEntities(text.slice(i + 1, valueEnd));
-      if (pairs) {
-        pairs.push(name, value);
-      } else if (firstName === undefined) {
-        firstName = name;
-        firstValue = value;
-      } else {
-        pairs = [firstName, firstValue, name, value];
-      }
-    }
+    if (nameEnd - nameStart === name.length && text.startsWith(name, nameStart)) found = decodeEntities(text.slice(i + 1, valueEnd));
     i = valueEnd + 1;
   }
-  return pairs ?? (firstName === undefined ? NO_PAIRS : [firstName, firstValue]);
-}
-
-/** Local names seen in a part, by a hash of their characters: a part repeats a few dozen names. */
-type TagNames = (string | undefined)[];
-const TAG_SLOTS = 256;
-
-/** The local name between `from` and `to`: the same string as the last one of its hash slot when equal, so that a part's many elements do not each make their own. */
-function knownTag(names: TagNames, text: string, from: number, to: number, hash: number): string {
-  const slot = hash & (TAG_SLOTS - 1);
-  const known = names[slot];
-  if (known !== undefined && known.length === to - from) {
-    // Compared here: a name is a few characters, fewer than a call into the engine costs.
-    let k = 0;
-    while (k < known.length && known.charCodeAt(k) === text.charCodeAt(from + k)) k++;
-    if (k === known.length) return known;
-  }
-  return (names[slot] = text.slice(from, to));
-}
-
-/** Appends character data to an element's text. */
-function addText(node: OpenNode, data: string, plain: boolean): void {
-  if (!data) return;
-  node.text += data;
-  node.plain &&= plain;
+  return found;
 }
 
 /**
- * Skips the comment, declaration or instruction at `lt`, adding the text of a CDATA
- * section to `top`; the offset after it, or -1 when it runs to the end.
+ * Character data as written between elements: references decoded, CDATA sections
+ * taken as they are, comments and instructions dropped. A "<" of anything else is
+ * where the parse stopped, an unfinished tag, and ends it.
  */
-function skipMarkup(text: string, lt: number, top: OpenNode): number {
+function decodeContent(raw: string): string {
+  let out = '';
+  for (let i = 0; i < raw.length;) {
+    const lt = raw.indexOf('<', i);
+    out += decodeEntities(raw.slice(i, lt < 0 ? raw.length : lt));
+    if (lt < 0) break;
+    let close: number;
+    if (raw.startsWith('<![CDATA[', lt)) {
+      close = raw.indexOf(']]>', lt + 9);
+      out += raw.slice(lt + 9, close < 0 ? raw.length : close);
+      if (close >= 0) close += 2;
+    } else if (raw.startsWith('<!--', lt)) {
+      close = raw.indexOf('-->', lt + 4);
+      if (close >= 0) close += 2;
+    } else if (raw.charCodeAt(lt + 1) === QUESTION) {
+      close = raw.indexOf('>', lt + 2);
+    } else {
+      break;
+    }
+    if (close < 0) break;
+    i = close + 1;
+  }
+  return out;
+}
+
+/**
+ * The offset after the comment, declaration or instruction at `lt`, or -1 when it
+ * runs to the end. Fails on a document type declaration: packages may not carry
+ * one, and its entities could expand without bound.
+ */
+function skipMarkup(text: string, lt: number): number {
+  let close: number;
   if (text.startsWith('<!--', lt)) {
-    const close = text.indexOf('-->', lt + 4);
-    return close < 0 ? -1 : close + 3;
+    close = text.indexOf('-->', lt + 4);
+    if (close >= 0) close += 2;
+  } else if (text.startsWith('<![CDATA[', lt)) {
+    close = text.indexOf(']]>', lt + 9);
+    if (close >= 0) close += 2;
+  } else if (/^<!doctype/i.test(text.slice(lt, lt + 9))) {
+    throw new DocxReadError(NOT_DOCX);
+  } else {
+    close = text.indexOf('>', lt + 2);
   }
-  if (text.startsWith('<![CDATA[', lt)) {
-    const close = text.indexOf(']]>', lt + 9);
-    addText(top, text.slice(lt + 9, close < 0 ? text.length : close), false);
-    return close < 0 ? -1 : close + 3;
-  }
-  if (/^<!doctype/i.test(text.slice(lt, lt + 9))) throw new DocxReadError(NOT_DOCX);
-  const close = text.indexOf('>', lt + 2);
   return close < 0 ? -1 : close + 1;
 }
 
+/** Local names seen in a part, by a hash of their characters: a part repeats a few dozen names. */
+const NAME_SLOTS = 256;
+
+/** The rows a tree makes room for at first. */
+const FIRST_ROWS = 1024;
+
 /**
- * Parses XML text into its document element (or an unnamed root when there is
- * none). Fails on a "<" not followed by a name, on a document type declaration
- * (packages may not carry one, and its entities could expand without bound), on
- * nesting deeper than `MAX_DEPTH`, and when `budget` runs out of elements.
+ * Characters of XML per element in a long part, about: each part's rows are made
+ * room for at once, since a column grown step by step leaves its old copies to the
+ * collector. A part denser than this doubles its columns as it fills them.
  */
-export function parseXml(text: string, budget: ElementBudget = newElementBudget()): XmlNode {
-  const root = new OpenNode('', '', 0, 0);
-  const names: TagNames = new Array(TAG_SLOTS);
-  const stack: OpenNode[] = [root];
-  let top = root;
-  let i = 0;
-  // The next "&" at or after the data being read, or -1 when there is none: data before it has no reference.
-  // No closures here: engines compile a loop that captures per-call state over again on every call.
-  let amp = text.indexOf('&');
-  while (i < text.length) {
-    const found = text.indexOf('<', i);
-    const lt = found < 0 ? text.length : found;
-    if (lt > i) {
-      if (amp >= 0 && amp < i) amp = text.indexOf('&', i);
-      const plain = amp < 0 || amp >= lt;
-      addText(top, plain ? text.slice(i, lt) : decodeEntities(text.slice(i, lt)), plain);
-    }
-    if (found < 0) break;
-    const next = text.charCodeAt(lt + 1);
-    if (next === SLASH) {
-      stack.pop()!.end = lt;
-      if (!stack.length) stack.push(root);
-      top = stack[stack.length - 1];
-      const close = text.indexOf('>', lt + 2);
-      if (close < 0) break;
-      i = close + 1;
-    } else if (next === BANG || next === QUESTION) {
-      const end = skipMarkup(text, lt, top);
-      if (end < 0) break;
-      i = end;
-    } else {
+const CHARS_PER_ELEMENT = 32;
+
+/**
+ * The elements of every part parsed during one read, as columns of numbers: where
+ * each lies in its part's text, its name, and the elements around it. As objects,
+ * the tens of thousands of elements of a long document took several times the
+ * memory, and making and collecting them took most of a read's time. Attributes
+ * and character data stay in the text until asked for; most never are.
+ */
+export class XmlTree {
+  /** The text of each part, in the order parsed. */
+  private readonly sources: string[] = [];
+  /** Local names by number, and the number of each. */
+  private readonly names: string[] = [];
+  private readonly numbers = new Map<string, number>();
+  /** The last name met in each hash slot, and its number: spares a lookup for almost every element. */
+  private readonly slotNames: (string | undefined)[] = new Array(NAME_SLOTS);
+  private readonly slotNumbers = new Int32Array(NAME_SLOTS);
+  private rows = 1;
+  // One entry per row; row 0 stands for none.
+  private part = new Int32Array(FIRST_ROWS);
+  private name = new Int32Array(FIRST_ROWS);
+  /** Where the attributes start: right after the qualified name. */
+  private from = new Int32Array(FIRST_ROWS);
+  /** The ">" that ends the start tag. */
+  private open = new Int32Array(FIRST_ROWS);
+  /** Where the end tag starts; `open` for an empty element. */
+  private end = new Int32Array(FIRST_ROWS);
+  /** The row after the element's last descendant. */
+  private after = new Int32Array(FIRST_ROWS);
+  /** The row of the next element with the same parent, or 0. */
+  private next = new Int32Array(FIRST_ROWS);
+  /** 1 for an element holding character data alone, without references, comments or sections: its text is its source. */
+  private plain = new Uint8Array(FIRST_ROWS);
+
+  /** `maxElements` is shared by all the parts parsed into the tree. */
+  constructor(private readonly maxElements = MAX_ELEMENTS) {}
+
+  /**
+   * Parses a part's XML text into the tree and gives its document element, or
+   * none when it holds no element. Fails on a "<" not followed by a name, on a
+   * document type declaration, on nesting deeper than `MAX_DEPTH`, and when the
+   * tree's elements pass `maxElements`.
+   */
+  parse(text: string): XmlNode | undefined {
+    const part = this.sources.push(text) - 1;
+    const first = this.rows;
+    this.reserve(first + Math.ceil(text.length / CHARS_PER_ELEMENT));
+    // The open elements, and the last child so far at each depth; depth 0 is outside the document element.
+    const stack = new Int32Array(MAX_DEPTH + 1);
+    const lastChild = new Int32Array(MAX_DEPTH + 1);
+    let depth = 0;
+    let i = 0;
+    // The next "&" at or after the data being read, or -1 when there is none: data before it has no reference.
+    let amp = text.indexOf('&');
+    while (i < text.length) {
+      const lt = text.indexOf('<', i);
+      if (lt < 0) break;
+      const c0 = text.charCodeAt(lt + 1);
+      if (c0 === SLASH) {
+        if (depth > 0) {
+          const closed = stack[depth--];
+          this.end[closed] = lt;
+          this.after[closed] = this.rows;
+          // Read straight from its start tag to here: nothing but character data between.
+          if (i === this.open[closed] + 1 && this.rows === closed + 1) {
+            if (amp >= 0 && amp < i) amp = text.indexOf('&', i);
+            this.plain[closed] = amp < 0 || amp >= lt ? 1 : 0;
+          }
+        }
+        const close = text.indexOf('>', lt + 2);
+        if (close < 0) break;
+        i = close + 1;
+        continue;
+      }
+      if (c0 === BANG || c0 === QUESTION) {
+        i = skipMarkup(text, lt);
+        if (i < 0) break;
+        continue;
+      }
       let nameEnd = lt + 1;
       let colon = -1;
       let hash = 0;
-      let c = next;
+      let c = c0;
       for (; nameEnd < text.length && !isSpace(c) && c !== SLASH && c !== GT; c = text.charCodeAt(++nameEnd)) {
         if (c === COLON && colon < 0) {
           colon = nameEnd;
@@ -287,60 +244,176 @@ export function parseXml(text: string, budget: ElementBudget = newElementBudget(
       // Most elements have no attributes: their tag ends right after the name.
       const close = c === GT ? nameEnd : c === SLASH && text.charCodeAt(nameEnd + 1) === GT ? nameEnd + 1 : tagEnd(text, nameEnd);
       if (close < 0) break;
-      if (--budget.left < 0) throw new DocxReadError(TOO_LARGE);
       const empty = text.charCodeAt(close - 1) === SLASH;
-      const tag = knownTag(names, text, colon < 0 ? lt + 1 : colon + 1, nameEnd, hash);
-      const node = new OpenNode(tag, text, nameEnd, close);
-      if (top.children === NO_CHILDREN) top.children = [node];
-      else top.children.push(node);
-      if (!empty) {
-        if (stack.length > MAX_DEPTH) throw new DocxReadError(NOT_DOCX);
-        stack.push(node);
-        top = node;
+      if (!empty && depth >= MAX_DEPTH) throw new DocxReadError(NOT_DOCX);
+      const node = this.rows;
+      if (node > this.maxElements) throw new DocxReadError(TOO_LARGE);
+      if (node === this.part.length) this.reserve(node * 2);
+      this.rows = node + 1;
+      this.part[node] = part;
+      this.name[node] = this.nameNumber(text, colon < 0 ? lt + 1 : colon + 1, nameEnd, hash);
+      this.from[node] = nameEnd;
+      this.open[node] = close;
+      this.next[node] = 0;
+      this.plain[node] = empty ? 1 : 0;
+      if (lastChild[depth]) this.next[lastChild[depth]] = node;
+      lastChild[depth] = node;
+      if (empty) {
+        this.end[node] = close;
+        this.after[node] = node + 1;
+      } else {
+        stack[++depth] = node;
+        lastChild[depth] = 0;
       }
       i = close + 1;
     }
+    // Elements the text leaves open end with it.
+    for (; depth > 0; depth--) {
+      this.end[stack[depth]] = text.length;
+      this.after[stack[depth]] = this.rows;
+    }
+    return first < this.rows ? (first as XmlNode) : undefined;
   }
-  // Elements the text leaves open end with it.
-  for (const node of stack) node.end = text.length;
-  return root.children[0] ?? root;
+
+  /** The number of the local name between `from` and `to`. */
+  private nameNumber(text: string, from: number, to: number, hash: number): number {
+    const slot = hash & (NAME_SLOTS - 1);
+    const known = this.slotNames[slot];
+    if (known !== undefined && known.length === to - from) {
+      // Compared here: a name is a few characters, fewer than a call into the engine costs.
+      let k = 0;
+      while (k < known.length && known.charCodeAt(k) === text.charCodeAt(from + k)) k++;
+      if (k === known.length) return this.slotNumbers[slot];
+    }
+    const name = text.slice(from, to);
+    let number = this.numbers.get(name);
+    if (number === undefined) {
+      number = this.names.push(name) - 1;
+      this.numbers.set(name, number);
+    }
+    this.slotNames[slot] = name;
+    this.slotNumbers[slot] = number;
+    return number;
+  }
+
+  /** Makes room for `rows` rows in all, or as many as the tree may hold. */
+  private reserve(rows: number): void {
+    rows = Math.min(rows, this.maxElements + 1);
+    if (rows <= this.part.length) return;
+    const columns = ['part', 'name', 'from', 'open', 'end', 'after', 'next'] as const;
+    for (const column of columns) {
+      const wider = new Int32Array(rows);
+      wider.set(this[column]);
+      this[column] = wider;
+    }
+    const plain = new Uint8Array(rows);
+    plain.set(this.plain);
+    this.plain = plain;
+  }
+
+  /** The local name: what follows the first ":" of the qualified name. */
+  tag(node: XmlNode): string {
+    return this.names[this.name[node]];
+  }
+
+  firstChild(node: XmlNode | undefined): XmlNode | undefined {
+    return node && node + 1 < this.after[node] ? ((node + 1) as XmlNode) : undefined;
+  }
+
+  nextSibling(node: XmlNode): XmlNode | undefined {
+    return (this.next[node] || undefined) as XmlNode | undefined;
+  }
+
+  children(node: XmlNode | undefined): XmlNode[] {
+    const out: XmlNode[] = [];
+    for (let c = this.firstChild(node); c; c = this.nextSibling(c)) out.push(c);
+    return out;
+  }
+
+  /** The first child element of that local name. */
+  child(node: XmlNode | undefined, tag: string): XmlNode | undefined {
+    for (let c = this.firstChild(node); c; c = this.nextSibling(c)) if (this.tag(c) === tag) return c;
+    return undefined;
+  }
+
+  childrenOf(node: XmlNode | undefined, tag: string): XmlNode[] {
+    const out: XmlNode[] = [];
+    for (let c = this.firstChild(node); c; c = this.nextSibling(c)) if (this.tag(c) === tag) out.push(c);
+    return out;
+  }
+
+  /** The decoded value of the attribute of this qualified name; of the last one when it is repeated. */
+  attribute(node: XmlNode | undefined, name: string): string | undefined {
+    if (!node) return undefined;
+    const source = this.sources[this.part[node]];
+    const open = this.open[node];
+    return attributeIn(source, this.from[node], source.charCodeAt(open - 1) === SLASH ? open - 1 : open, name);
+  }
+
+  /** A WordprocessingML attribute: `w:name` when present, else `name` without prefix. */
+  attr(node: XmlNode | undefined, name: string): string | undefined {
+    let w = prefixed.get(name);
+    if (w === undefined) prefixed.set(name, (w = `w:${name}`));
+    return this.attribute(node, w) ?? this.attribute(node, name);
+  }
+
+  /** The `val` attribute of the first child element of that local name. */
+  childVal(node: XmlNode | undefined, tag: string): string | undefined {
+    return this.attr(this.child(node, tag), 'val');
+  }
+
+  /** A toggle property: on when present, unless its value is "0", "false" or "off". */
+  isOn(node: XmlNode | undefined): boolean {
+    if (!node) return false;
+    const val = this.attr(node, 'val');
+    return val !== '0' && val !== 'false' && val !== 'off';
+  }
+
+  /** An attribute read as a number, or NaN when it is missing or not one. */
+  numAttr(node: XmlNode | undefined, name: string): number {
+    const value = this.attr(node, name)?.trim();
+    return value ? Number(value) : NaN;
+  }
+
+  /** The character data directly inside the element, concatenated. */
+  text(node: XmlNode): string {
+    const source = this.sources[this.part[node]];
+    if (this.plain[node]) return source.slice(this.open[node] + 1, this.end[node]);
+    let at = this.open[node] + 1;
+    let text = '';
+    for (let c = this.firstChild(node); c; c = this.nextSibling(c)) {
+      text += decodeContent(source.slice(at, source.lastIndexOf('<', this.from[c])));
+      at = this.outerEnd(source, c);
+    }
+    return text + decodeContent(source.slice(at, this.end[node]));
+  }
+
+  /**
+   * `text` ready to stand as character data in markup: as the source wrote it when
+   * that is all the element holds, without references (so without "&" or "<");
+   * else escaped.
+   */
+  escapedText(node: XmlNode): string {
+    // Spares the conversion a test of every text for characters to escape: a fifth of its time.
+    return this.plain[node] ? this.text(node) : escapeXml(this.text(node));
+  }
+
+  /**
+   * The element's source after its name, attributes and content, up to its end
+   * tag: elements with the same markup read the same, so it keys what is worked
+   * out from an element alone.
+   */
+  markup(node: XmlNode): string {
+    return this.sources[this.part[node]].slice(this.from[node], this.end[node]);
+  }
+
+  /** The offset after an element's end tag, or after its tag when it is empty. */
+  private outerEnd(source: string, node: XmlNode): number {
+    if (this.end[node] === this.open[node]) return this.open[node] + 1;
+    const close = source.indexOf('>', this.end[node]);
+    return close < 0 ? source.length : close + 1;
+  }
 }
 
 /** "w:" and each name asked for: built once, so each lookup hashes a string it has hashed before. */
 const prefixed = new Map<string, string>();
-
-/** A WordprocessingML attribute: `w:name` when present, else `name` without prefix. */
-export function attr(node: XmlNode | undefined, name: string): string | undefined {
-  if (!node) return undefined;
-  let w = prefixed.get(name);
-  if (w === undefined) prefixed.set(name, (w = `w:${name}`));
-  return node.attribute(w) ?? node.attribute(name);
-}
-
-/** The `val` attribute of the first child element of that local name. */
-export const childVal = (node: XmlNode | undefined, tag: string): string | undefined => attr(child(node, tag), 'val');
-
-export function child(node: XmlNode | undefined, tag: string): XmlNode | undefined {
-  if (!node) return undefined;
-  // Indexed rather than by iterator: the reader asks this several times for every element it converts.
-  const children = node.children;
-  for (let k = 0; k < children.length; k++) if (children[k].tag === tag) return children[k];
-  return undefined;
-}
-
-export function childrenOf(node: XmlNode | undefined, tag: string): XmlNode[] {
-  return node ? node.children.filter((c) => c.tag === tag) : [];
-}
-
-/** A toggle property: on when present, unless its value is "0", "false" or "off". */
-export function isOn(node: XmlNode | undefined): boolean {
-  if (!node) return false;
-  const val = attr(node, 'val');
-  return val !== '0' && val !== 'false' && val !== 'off';
-}
-
-/** An attribute read as a number, or NaN when it is missing or not one. */
-export function numAttr(node: XmlNode | undefined, name: string): number {
-  const value = attr(node, name)?.trim();
-  return value ? Number(value) : NaN;
-}

@@ -10,7 +10,7 @@ import {
 } from './docx-read-package';
 import { pageSetupOf } from './docx-read-page';
 import { NO_STYLES, readStyles } from './docx-read-styles';
-import { child, newElementBudget } from './docx-read-xml';
+import { XmlTree } from './docx-read-xml';
 import { openArchive } from './docx-read-zip';
 
 const PACKAGE_RELS_PATH = '_rels/.rels';
@@ -18,31 +18,32 @@ const PACKAGE_RELS_PATH = '_rels/.rels';
 export type DocxResult = { ok: true; html: string; page: PageSetup } | { ok: false; error: string };
 
 async function readPackage(bytes: Uint8Array): Promise<{ html: string; page: PageSetup }> {
-  const pkg: PackageParts = { archive: openArchive(bytes), budget: newElementBudget() };
+  const xml = new XmlTree();
+  const pkg: PackageParts = { archive: openArchive(bytes), xml };
   // Even this small part goes through the engine: the script inflater's code, run
   // once or twice an open, never gets compiled and takes milliseconds.
   await pkg.archive.preloadText([PACKAGE_RELS_PATH]);
-  const main = mainPartPath(readRelationships(partXml(pkg, PACKAGE_RELS_PATH)));
+  const main = mainPartPath(readRelationships(xml, partXml(pkg, PACKAGE_RELS_PATH)));
   const folder = folderOf(main);
   const relsPath = relsPathOf(main);
   // Styles and numbering go by their usual names beside the main part, not by relationship.
   const stylesPath = `${folder}styles.xml`;
   const numberingPath = `${folder}numbering.xml`;
   await pkg.archive.preloadText([main, relsPath, stylesPath, numberingPath]);
-  const body = child(partXml(pkg, main) ?? undefined, 'body');
+  const body = xml.child(partXml(pkg, main), 'body');
   if (!body) throw new DocxReadError(NOT_DOCX);
-  const rels = readRelationships(partXml(pkg, relsPath));
+  const rels = readRelationships(xml, partXml(pkg, relsPath));
   const styles = partXml(pkg, stylesPath);
   const numbering = partXml(pkg, numberingPath);
-  const { kinds, numbering: styleNumbering, baseCss } = styles ? readStyles(styles) : NO_STYLES;
+  const { kinds, numbering: styleNumbering, baseCss } = styles ? readStyles(xml, styles) : NO_STYLES;
   const ctx: ReaderContext = {
-    files: pkg.archive, rels, folder, baseCss, styleKind: kinds, styleNumbering, numFmt: numbering ? readNumbering(numbering) : NO_NUMBERING, pictures: new Map(),
+    xml, files: pkg.archive, rels, folder, baseCss, styleKind: kinds, styleNumbering, numFmt: numbering ? readNumbering(xml, numbering) : NO_NUMBERING, pictures: new Map(),
     paragraphForms: new Map(), runFormats: new Map(),
   };
-  const html = blocksToHtml(body.children, ctx, false);
-  const page = pageSetupOf(child(body, 'sectPr'), (id) => {
+  const html = blocksToHtml(body, ctx, false);
+  const page = pageSetupOf(xml, xml.child(body, 'sectPr'), (id) => {
     const rel = rels.get(id);
-    return rel && !rel.external ? partXml(pkg, resolvePartPath(folder, rel.target)) : null;
+    return rel && !rel.external ? partXml(pkg, resolvePartPath(folder, rel.target)) : undefined;
   });
   return { html, page };
 }
