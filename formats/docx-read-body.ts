@@ -4,7 +4,7 @@ import { unwrapContainers } from './docx-read-containers';
 import { byMarkup, type ReaderContext } from './docx-read-context';
 import { addListItem, closeLists, newListState, type ListState } from './docx-read-lists';
 import { paragraphCss, paragraphForm, styleAttr } from './docx-read-paragraph';
-import { hexColour, inlineToHtml, type ParagraphFlags } from './docx-read-runs';
+import { hexColour, inlineToHtml, newInlineState, type InlineState } from './docx-read-runs';
 import { tableCells } from './docx-read-tables';
 import type { XmlNode, XmlTree } from './docx-read-xml';
 
@@ -19,6 +19,7 @@ interface Flow {
   lists: ListState;
   /** Lines written in a cell so far. */
   lines: number;
+  inline: InlineState;
 }
 
 /** Appends a line of a cell: cell paragraphs, empty ones too, become lines separated by line breaks. */
@@ -30,8 +31,8 @@ function appendLine(flow: Flow, html: string): void {
 function paragraph(p: XmlNode, flow: Flow): void {
   const { ctx, inCell, out, lists } = flow;
   const form = byMarkup(ctx.paragraphForms, ctx.xml.child(p, 'pPr'), paragraphForm, ctx);
-  const flags: ParagraphFlags = { pageBreakAfter: false };
-  const html = inlineToHtml(p, ctx, flags);
+  const html = inlineToHtml(p, flow.inline);
+  const { flags } = flow.inline;
   if (inCell) {
     appendLine(flow, html);
     return;
@@ -75,7 +76,7 @@ function nestedTable(tbl: XmlNode, flow: Flow): void {
 /** The HTML of the blocks in the body (`inCell` false) or in a table cell. */
 export function blocksToHtml(parent: XmlNode, ctx: ReaderContext, inCell: boolean): string {
   const xml = ctx.xml;
-  const flow: Flow = { ctx, inCell, out: [], lists: newListState(), lines: 0 };
+  const flow: Flow = { ctx, inCell, out: [], lists: newListState(), lines: 0, inline: newInlineState(ctx) };
   const blocks = unwrapContainers(xml, parent, BLOCKS);
   // Indexed: JavaScriptCore runs a loop over an array's iterator several times slower until it has optimised it.
   for (let k = 0; k < blocks.length; k++) {

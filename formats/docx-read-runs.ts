@@ -58,18 +58,28 @@ function runFormat(rPr: XmlNode, { xml }: ReaderContext): RunFormat {
   return format;
 }
 
-/** The state of a paragraph's conversion; a field never continues into the next paragraph. */
-interface InlineState {
-  ctx: ReaderContext;
-  flags: ParagraphFlags;
-  field: FieldState;
-}
-
 /** A run's output so far, and the text not yet wrapped in its formatting. */
 interface RunOutput {
   html: string;
   piece: string;
 }
+
+/**
+ * The state of a paragraph's conversion; a field never continues into the next
+ * paragraph. One serves all the paragraphs of a body or cell, cleared for each: a
+ * long document has thousands of paragraphs, and records made for each are
+ * memory the engine must take and collect.
+ */
+export interface InlineState {
+  ctx: ReaderContext;
+  flags: ParagraphFlags;
+  field: FieldState;
+  /** The output of the run being read, cleared for each run. */
+  run: RunOutput;
+}
+
+export const newInlineState = (ctx: ReaderContext): InlineState =>
+  ({ ctx, flags: { pageBreakAfter: false }, field: 'outside', run: { html: '', piece: '' } });
 
 /** Elements whose children are read in their place; their text stays (a simple field shows its stored result). */
 const INLINE_CONTAINERS: ReadonlySet<string> = new Set([
@@ -177,8 +187,8 @@ function linkHtml(link: XmlNode, st: InlineState): string {
 function inlineContent(parent: XmlNode, st: InlineState): string {
   const xml = st.ctx.xml;
   let html = '';
-  // One record for all the runs, cleared for each: a paragraph may hold hundreds.
-  const run: RunOutput = { html: '', piece: '' };
+  // Nothing is left in the record between runs: content read inside this one, a link's, may use it too.
+  const run = st.run;
   for (let node = xml.firstChild(parent); node; node = xml.nextSibling(node)) {
     const tag = xml.tag(node);
     if (tag === 'r') {
@@ -198,7 +208,9 @@ function inlineContent(parent: XmlNode, st: InlineState): string {
   return html;
 }
 
-/** The inline HTML of a paragraph; sets `flags.pageBreakAfter` when its runs hold a page break. */
-export function inlineToHtml(p: XmlNode, ctx: ReaderContext, flags: ParagraphFlags): string {
-  return inlineContent(p, { ctx, flags, field: 'outside' });
+/** The inline HTML of a paragraph; sets `st.flags.pageBreakAfter` when its runs hold a page break. */
+export function inlineToHtml(p: XmlNode, st: InlineState): string {
+  st.flags.pageBreakAfter = false;
+  st.field = 'outside';
+  return inlineContent(p, st);
 }
