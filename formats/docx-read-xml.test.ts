@@ -10,6 +10,13 @@ interface Plain {
   children?: Plain[];
 }
 
+/** All the child elements of `node`. */
+function childrenIn(xml: XmlTree, node: XmlNode): XmlNode[] {
+  const out: XmlNode[] = [];
+  for (let c = xml.firstChild(node); c; c = xml.nextSibling(c)) out.push(c);
+  return out;
+}
+
 /** The attribute names a plain tree holds anywhere. */
 const namesIn = (tree: Plain): string[] => [...Object.keys(tree.attrs ?? {}), ...(tree.children ?? []).flatMap(namesIn)];
 
@@ -22,7 +29,7 @@ function plain(xml: XmlTree, node: XmlNode, names: readonly string[]): Plain {
   });
   if (attrs.length) out.attrs = Object.fromEntries(attrs);
   if (xml.text(node)) out.text = xml.text(node);
-  const children = xml.children(node);
+  const children = childrenIn(xml, node);
   if (children.length) out.children = children.map((c) => plain(xml, c, names));
   return out;
 }
@@ -65,6 +72,7 @@ describe('parseXml', () => {
     ['references outside Unicode or in the surrogates', '<t>&#x110000;&#xD800;&#99999999999999999999;</t>', { tag: 't', text: '\ufffd\ufffd\ufffd' }],
     ['other named references as written', '<t>&nbsp;&lol9;&#xZZ;&X</t>', { tag: 't', text: '&nbsp;&lol9;&#xZZ;&X' }],
     ['CDATA as it is', '<t><![CDATA[<b>&amp;</b>]]></t>', { tag: 't', text: '<b>&amp;</b>' }],
+    ['comments, instructions and declarations inside text skipped', '<t>a<!-- x -->b<?pi y?>c<!X z>d</t>', { tag: 't', text: 'abcd' }],
     ['single quotes and space around "="', "<a x = 'one' y\n=\"two\"/>", { tag: 'a', attrs: { x: 'one', y: 'two' } }],
     ['">" and "/" inside a quoted value', '<a x="1>2/"><b/></a>', { tag: 'a', attrs: { x: '1>2/' }, children: [{ tag: 'b' }] }],
     ['a value without quotes skipped', '<a x=1 y="2"/>', { tag: 'a', attrs: { y: '2' } }],
@@ -94,7 +102,7 @@ describe('parseXml', () => {
 
   it('reads a part of more elements than the tree first makes room for', () => {
     const { xml, root } = one(`<a>${'<p><r><t>x</t></r></p>'.repeat(5000)}<z/></a>`);
-    const children = xml.children(root);
+    const children = childrenIn(xml, root);
     expect(children.length).toBe(5001);
     expect(xml.text(xml.child(xml.child(children[4999], 'r'), 't')!)).toBe('x');
     expect(xml.tag(children[5000])).toBe('z');
@@ -119,7 +127,7 @@ describe('parseXml', () => {
     ['each element by its own references', '<a><t>x &gt;</t><t>y</t><t>&#60;</t></a>', ['x &gt;', 'y', '&lt;']],
   ])('gives %s as markup', (_, text, expected) => {
     const { xml, root } = one(text);
-    const texts = xml.tag(root) === 't' ? [root] : xml.children(root);
+    const texts = xml.tag(root) === 't' ? [root] : childrenIn(xml, root);
     expect(texts.map((t) => xml.escapedText(t))).toEqual(expected);
   });
 
@@ -183,7 +191,7 @@ describe('attribute lookup', () => {
 describe('markup', () => {
   const markups = (text: string) => {
     const { xml, root } = one(text);
-    return xml.children(root).map((c) => xml.markup(c));
+    return childrenIn(xml, root).map((c) => xml.markup(c));
   };
 
   it('is the same for elements written the same, whatever their place', () => {

@@ -86,6 +86,26 @@ function attributeIn(text: string, from: number, to: number, name: string): stri
   return found;
 }
 
+const CDATA = '<![CDATA[';
+
+/**
+ * The offset after the comment, CDATA section, declaration or instruction at
+ * `lt`, or -1 when it runs to the end.
+ */
+function markupEnd(text: string, lt: number): number {
+  let close: number;
+  if (text.startsWith('<!--', lt)) {
+    close = text.indexOf('-->', lt + 4);
+    if (close >= 0) close += 2;
+  } else if (text.startsWith(CDATA, lt)) {
+    close = text.indexOf(']]>', lt + CDATA.length);
+    if (close >= 0) close += 2;
+  } else {
+    close = text.indexOf('>', lt + 2);
+  }
+  return close < 0 ? -1 : close + 1;
+}
+
 /**
  * Character data as written between elements: references decoded, CDATA sections
  * taken as they are, comments and instructions dropped. A "<" of anything else is
@@ -97,44 +117,14 @@ function decodeContent(raw: string): string {
     const lt = raw.indexOf('<', i);
     out += decodeEntities(raw.slice(i, lt < 0 ? raw.length : lt));
     if (lt < 0) break;
-    let close: number;
-    if (raw.startsWith('<![CDATA[', lt)) {
-      close = raw.indexOf(']]>', lt + 9);
-      out += raw.slice(lt + 9, close < 0 ? raw.length : close);
-      if (close >= 0) close += 2;
-    } else if (raw.startsWith('<!--', lt)) {
-      close = raw.indexOf('-->', lt + 4);
-      if (close >= 0) close += 2;
-    } else if (raw.charCodeAt(lt + 1) === QUESTION) {
-      close = raw.indexOf('>', lt + 2);
-    } else {
-      break;
-    }
-    if (close < 0) break;
-    i = close + 1;
+    const c = raw.charCodeAt(lt + 1);
+    if (c !== BANG && c !== QUESTION) break;
+    const end = markupEnd(raw, lt);
+    if (raw.startsWith(CDATA, lt)) out += raw.slice(lt + CDATA.length, end < 0 ? raw.length : end - 3);
+    if (end < 0) break;
+    i = end;
   }
   return out;
-}
-
-/**
- * The offset after the comment, declaration or instruction at `lt`, or -1 when it
- * runs to the end. Fails on a document type declaration: packages may not carry
- * one, and its entities could expand without bound.
- */
-function skipMarkup(text: string, lt: number): number {
-  let close: number;
-  if (text.startsWith('<!--', lt)) {
-    close = text.indexOf('-->', lt + 4);
-    if (close >= 0) close += 2;
-  } else if (text.startsWith('<![CDATA[', lt)) {
-    close = text.indexOf(']]>', lt + 9);
-    if (close >= 0) close += 2;
-  } else if (/^<!doctype/i.test(text.slice(lt, lt + 9))) {
-    throw new DocxReadError(NOT_DOCX);
-  } else {
-    close = text.indexOf('>', lt + 2);
-  }
-  return close < 0 ? -1 : close + 1;
 }
 
 /** Local names seen in a part, by a hash of their characters: a part repeats a few dozen names. */
@@ -224,7 +214,9 @@ export class XmlTree {
         continue;
       }
       if (c0 === BANG || c0 === QUESTION) {
-        i = skipMarkup(text, lt);
+        // Packages may not carry a document type declaration, and its entities could expand without bound.
+        if (c0 === BANG && /^<!doctype/i.test(text.slice(lt, lt + 9))) throw new DocxReadError(NOT_DOCX);
+        i = markupEnd(text, lt);
         if (i < 0) break;
         continue;
       }
@@ -322,12 +314,6 @@ export class XmlTree {
 
   nextSibling(node: XmlNode): XmlNode | undefined {
     return (this.next[node] || undefined) as XmlNode | undefined;
-  }
-
-  children(node: XmlNode | undefined): XmlNode[] {
-    const out: XmlNode[] = [];
-    for (let c = this.firstChild(node); c; c = this.nextSibling(c)) out.push(c);
-    return out;
   }
 
   /** The first child element of that local name. */
