@@ -185,6 +185,10 @@ describe('runs', () => {
       + '<w:r><w:footnoteReference w:id="1"/><w:commentReference w:id="0"/><w:softHyphen/></w:r><w:commentRangeEnd/>', '<p>a</p>'],
     ['a run-level alternate, its choice', r('', '<mc:AlternateContent><mc:Choice Requires="w14"><w:t>new</w:t></mc:Choice>'
       + '<mc:Fallback><w:t>old</w:t></mc:Fallback></mc:AlternateContent>'), '<p>new</p>'],
+    ['formatted runs holding nothing written as nothing', r('<w:b/>', '<w:bookmarkStart/>') + r('<w:i/>', '<w:br w:type="page"/>'), '<hr class="pb">'],
+    ['a formatted run-level alternate, its fallback when the choice holds nothing', r('<w:b/>', '<w:t>a</w:t><mc:AlternateContent>'
+      + '<mc:Choice Requires="w14"><w:bookmarkStart/></mc:Choice><mc:Fallback><w:t>old</w:t></mc:Fallback></mc:AlternateContent><w:t>b</w:t>'),
+    '<p><b>a</b><b>old</b><b>b</b></p>'],
     ['a paragraph-level alternate, its fallback when the choice is empty', `<mc:AlternateContent><mc:Choice Requires="w14"><w:r/></mc:Choice>`
       + `<mc:Fallback>${t('old')}</mc:Fallback></mc:AlternateContent>`, '<p>old</p>'],
   ])('%s', async (_, content, html) => {

@@ -4,6 +4,7 @@ import { unwrapContainers } from './docx-read-containers';
 import { byMarkup, type ReaderContext } from './docx-read-context';
 import { addListItem, closeLists, newListState, type ListState } from './docx-read-lists';
 import { paragraphCss, paragraphForm, styleAttr } from './docx-read-paragraph';
+import { Pieces } from './docx-read-pieces';
 import { hexColour, inlineToHtml, newInlineState, type InlineState } from './docx-read-runs';
 import { tableCells } from './docx-read-tables';
 import type { XmlNode, XmlTree } from './docx-read-xml';
@@ -15,26 +16,26 @@ const PAGE_BREAK = '<hr class="pb">';
 interface Flow {
   ctx: ReaderContext;
   inCell: boolean;
-  out: string[];
+  out: Pieces;
   lists: ListState;
   /** Lines written in a cell so far. */
   lines: number;
   inline: InlineState;
 }
 
-/** Appends a line of a cell: cell paragraphs, empty ones too, become lines separated by line breaks. */
-function appendLine(flow: Flow, html: string): void {
+/** Starts a line of a cell: cell paragraphs, empty ones too, become lines separated by line breaks. */
+function newLine(flow: Flow): void {
   if (flow.lines++) flow.out.push('<br>');
-  flow.out.push(html);
 }
 
 function paragraph(p: XmlNode, flow: Flow): void {
   const { ctx, inCell, out, lists } = flow;
   const form = byMarkup(ctx.paragraphForms, ctx.xml.child(p, 'pPr'), paragraphForm, ctx);
-  const html = inlineToHtml(p, flow.inline);
+  const pieces = inlineToHtml(p, flow.inline);
   const { flags } = flow.inline;
   if (inCell) {
-    appendLine(flow, html);
+    newLine(flow);
+    out.append(pieces);
     return;
   }
   if (form.pageBreakBefore) {
@@ -42,7 +43,7 @@ function paragraph(p: XmlNode, flow: Flow): void {
     out.push(PAGE_BREAK);
   }
   if (form.item) {
-    addListItem(lists, out, form.item, html);
+    addListItem(lists, out, form.item, pieces);
     if (flags.pageBreakAfter) {
       closeLists(lists, out);
       out.push(PAGE_BREAK);
@@ -50,7 +51,7 @@ function paragraph(p: XmlNode, flow: Flow): void {
     return;
   }
   closeLists(lists, out);
-  if (!html && form.kind === '') {
+  if (!pieces.length && form.kind === '') {
     if (flags.pageBreakAfter) {
       out.push(PAGE_BREAK);
       return;
@@ -60,8 +61,9 @@ function paragraph(p: XmlNode, flow: Flow): void {
       return;
     }
   }
-  // In pieces rather than one string: the final join copies each once.
-  out.push(form.open, html || '<br>', form.close);
+  out.push(form.open);
+  out.append(pieces, '<br>');
+  out.push(form.close);
   if (flags.pageBreakAfter) out.push(PAGE_BREAK);
 }
 
@@ -69,29 +71,38 @@ function paragraph(p: XmlNode, flow: Flow): void {
 function nestedTable(tbl: XmlNode, flow: Flow): void {
   for (const row of tableCells(flow.ctx.xml, tbl)) {
     const line = row.map((cell) => blocksToHtml(cell.node, flow.ctx, true)).filter((html) => html).join(' ');
-    if (line) appendLine(flow, line);
+    if (line) {
+      newLine(flow);
+      flow.out.push(line);
+    }
   }
 }
 
-/** The HTML of the blocks in the body (`inCell` false) or in a table cell. */
-export function blocksToHtml(parent: XmlNode, ctx: ReaderContext, inCell: boolean): string {
+/** Writes the HTML of the blocks in the body (`inCell` false) or in a table cell into `out`. */
+function blocksInto(parent: XmlNode, ctx: ReaderContext, inCell: boolean, out: Pieces): void {
   const xml = ctx.xml;
-  const flow: Flow = { ctx, inCell, out: [], lists: newListState(), lines: 0, inline: newInlineState(ctx) };
+  const flow: Flow = { ctx, inCell, out, lists: newListState(), lines: 0, inline: newInlineState(ctx) };
   const blocks = unwrapContainers(xml, parent, BLOCKS);
   // Indexed: JavaScriptCore runs a loop over an array's iterator several times slower until it has optimised it.
   for (let k = 0; k < blocks.length; k++) {
     const node = blocks[k];
     const tag = xml.tag(node);
     if (tag === 'tbl') {
-      closeLists(flow.lists, flow.out);
+      closeLists(flow.lists, out);
       if (inCell) nestedTable(node, flow);
-      else flow.out.push(tableHtml(node, ctx));
+      else table(node, ctx, out);
     } else if (tag === 'p') {
       paragraph(node, flow);
     }
   }
-  closeLists(flow.lists, flow.out);
-  return flow.out.join('');
+  closeLists(flow.lists, out);
+}
+
+/** The HTML of the blocks in the body (`inCell` false) or in a table cell. */
+export function blocksToHtml(parent: XmlNode, ctx: ReaderContext, inCell: boolean): string {
+  const out = new Pieces();
+  blocksInto(parent, ctx, inCell, out);
+  return out.join();
 }
 
 /**
@@ -108,17 +119,21 @@ function cellCss(xml: XmlTree, tc: XmlNode): string[] {
 }
 
 /** A table: every row and cell as written, merged cells as spans; header rows, widths and borders are not read. */
-export function tableHtml(tbl: XmlNode, ctx: ReaderContext): string {
-  let html = '<table><tbody>';
+function table(tbl: XmlNode, ctx: ReaderContext, out: Pieces): void {
+  out.push('<table><tbody>');
   for (const row of tableCells(ctx.xml, tbl)) {
-    html += '<tr>';
+    out.push('<tr>');
     for (const cell of row) {
       if (cell.vm === 'continue') continue;
       const spans = (cell.span > 1 ? ` colspan="${cell.span}"` : '') + (cell.rowspan > 1 ? ` rowspan="${cell.rowspan}"` : '');
+      out.push(`<td${spans}${styleAttr(cellCss(ctx.xml, cell.node))}>`);
+      const start = out.length;
+      blocksInto(cell.node, ctx, true, out);
       // An empty cell holds a line break, as an empty block does.
-      html += `<td${spans}${styleAttr(cellCss(ctx.xml, cell.node))}>${blocksToHtml(cell.node, ctx, true) || '<br>'}</td>`;
+      if (out.length === start) out.push('<br>');
+      out.push('</td>');
     }
-    html += '</tr>';
+    out.push('</tr>');
   }
-  return `${html}</tbody></table>`;
+  out.push('</tbody></table>');
 }

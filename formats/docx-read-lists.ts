@@ -1,6 +1,7 @@
 // Numbered paragraphs as nested lists: the lists open while a run of list
 // paragraphs is converted, and how far each numbering has counted.
 import type { NumberingFormat } from './docx-read-numbering';
+import type { Pieces } from './docx-read-pieces';
 
 interface OpenList {
   tag: 'ul' | 'ol';
@@ -30,15 +31,15 @@ export interface ListPlace {
 export const MAX_LIST_LEVEL = 8;
 
 /** Closes, with their open items, the open lists deeper than `level`: all of them by default. */
-export function closeLists(lists: ListState, out: string[], level = -1): void {
+export function closeLists(lists: ListState, out: Pieces, level = -1): void {
   for (let top = lists.open.at(-1); top && top.lvl > level; top = lists.open.at(-1)) {
     lists.open.pop();
     out.push(`</li></${top.tag}>`);
   }
 }
 
-/** Appends a list item holding `html`, opening, continuing or closing lists as its place asks. */
-export function addListItem(lists: ListState, out: string[], place: ListPlace, html: string): void {
+/** Appends a list item holding the pieces of `content`, opening, continuing or closing lists as its place asks. */
+export function addListItem(lists: ListState, out: Pieces, place: ListPlace, content: Pieces): void {
   const { numId, level, format } = place;
   const tag = format.ordered ? 'ol' : 'ul';
   closeLists(lists, out, level);
@@ -58,5 +59,6 @@ export function addListItem(lists: ListState, out: string[], place: ListPlace, h
   }
   counts[level]++;
   counts.fill(0, level + 1);
-  out.push(`<li${place.style}>`, html || '<br>');
+  out.push(`<li${place.style}>`);
+  out.append(content, '<br>');
 }

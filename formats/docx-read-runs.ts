@@ -6,6 +6,7 @@ import { fieldStateAfter, type FieldState } from './docx-read-fields';
 import type { RunFormat } from './docx-read-forms';
 import { styleAttr } from './docx-read-paragraph';
 import { pictureHtml } from './docx-read-picture';
+import { Pieces } from './docx-read-pieces';
 import type { XmlNode } from './docx-read-xml';
 import { escapeXml } from './xml';
 
@@ -58,12 +59,6 @@ function runFormat(rPr: XmlNode, { xml }: ReaderContext): RunFormat {
   return format;
 }
 
-/** A run's output so far, and the text not yet wrapped in its formatting. */
-interface RunOutput {
-  html: string;
-  piece: string;
-}
-
 /**
  * The state of a paragraph's conversion; a field never continues into the next
  * paragraph. One serves all the paragraphs of a body or cell, cleared for each: a
@@ -74,12 +69,12 @@ export interface InlineState {
   ctx: ReaderContext;
   flags: ParagraphFlags;
   field: FieldState;
-  /** The output of the run being read, cleared for each run. */
-  run: RunOutput;
+  /** The paragraph's markup. */
+  out: Pieces;
 }
 
 export const newInlineState = (ctx: ReaderContext): InlineState =>
-  ({ ctx, flags: { pageBreakAfter: false }, field: 'outside', run: { html: '', piece: '' } });
+  ({ ctx, flags: { pageBreakAfter: false }, field: 'outside', out: new Pieces() });
 
 /** Elements whose children are read in their place; their text stays (a simple field shows its stored result). */
 const INLINE_CONTAINERS: ReadonlySet<string> = new Set([
@@ -88,15 +83,24 @@ const INLINE_CONTAINERS: ReadonlySet<string> = new Set([
   'moveTo',
 ]);
 
-function closePiece(run: RunOutput, rPr: XmlNode | undefined, ctx: ReaderContext): void {
-  if (!run.piece) return;
-  if (rPr) {
-    const { open, close } = byMarkup(ctx.runFormats, rPr, runFormat, ctx);
-    run.html += open + run.piece + close;
-  } else {
-    run.html += run.piece;
+/**
+ * Starts a stretch of a run's text: with properties, a place for the markup that
+ * opens their formatting, filled in when the stretch ends holding something.
+ */
+function openStretch(out: Pieces, rPr: XmlNode | undefined): number {
+  if (rPr) out.push('');
+  return out.length;
+}
+
+function closeStretch(out: Pieces, start: number, rPr: XmlNode | undefined, ctx: ReaderContext): void {
+  if (!rPr) return;
+  if (out.length === start) {
+    out.cut(start - 1);
+    return;
   }
-  run.piece = '';
+  const { open, close } = byMarkup(ctx.runFormats, rPr, runFormat, ctx);
+  out.set(start - 1, open);
+  out.push(close);
 }
 
 /** The character of a `w:sym`: a code in the symbol fonts' private area maps to the plain one. */
@@ -107,110 +111,120 @@ function symbolChar(code: string | undefined): string {
   return c > 0 && c <= 0x10ffff && (c < 0xd800 || c > 0xdfff) ? String.fromCodePoint(c) : '';
 }
 
-/** Runs `read` on a copy of the state and takes the copy's state over when it read something. */
-function tryOn(st: InlineState, read: (trial: InlineState) => string): string | null {
+/**
+ * Runs `read` on a copy of the state, writing where the state does, and takes
+ * the copy's state over when it wrote something; true then.
+ */
+function tryOn(st: InlineState, read: (trial: InlineState) => void): true | null {
   const trial: InlineState = { ...st, flags: { ...st.flags } };
-  const html = read(trial);
-  if (!html) return null;
+  const before = st.out.length;
+  read(trial);
+  if (st.out.length === before) return null;
   st.field = trial.field;
   Object.assign(st.flags, trial.flags);
-  return html;
+  return true;
 }
 
-function runContent(parent: XmlNode, rPr: XmlNode | undefined, st: InlineState, run: RunOutput): void {
-  const xml = st.ctx.xml;
+function runContent(parent: XmlNode, rPr: XmlNode | undefined, st: InlineState): void {
+  const { ctx, out } = st;
+  const xml = ctx.xml;
+  let start = openStretch(out, rPr);
   for (let c = xml.firstChild(parent); c; c = xml.nextSibling(c)) {
     switch (xml.tag(c)) {
       case 'fldChar':
         st.field = fieldStateAfter(xml, c, st.field);
         break;
       case 't':
-        if (st.field !== 'instruction') run.piece += xml.escapedText(c);
+        if (st.field !== 'instruction') {
+          const text = xml.escapedText(c);
+          if (text) out.push(text);
+        }
         break;
       case 'tab':
-        run.piece += '\t';
+        out.push('\t');
         break;
       case 'br':
       case 'cr':
         if (xml.attr(c, 'type') === 'page') {
-          closePiece(run, rPr, st.ctx);
+          closeStretch(out, start, rPr, ctx);
           st.flags.pageBreakAfter = true;
+          start = openStretch(out, rPr);
         } else {
-          run.piece += '<br>';
+          out.push('<br>');
         }
         break;
       case 'noBreakHyphen':
-        run.piece += '\u2011';
+        out.push('\u2011');
         break;
-      case 'sym':
-        run.piece += escapeXml(symbolChar(xml.attr(c, 'char')));
+      case 'sym': {
+        const char = symbolChar(xml.attr(c, 'char'));
+        if (char) out.push(escapeXml(char));
         break;
+      }
       case 'drawing':
-      case 'pict':
-        closePiece(run, rPr, st.ctx);
-        run.html += pictureHtml(c, st.ctx);
+      case 'pict': {
+        closeStretch(out, start, rPr, ctx);
+        const picture = pictureHtml(c, ctx);
+        if (picture) out.push(picture);
+        start = openStretch(out, rPr);
         break;
+      }
       case ALTERNATE_CONTENT:
-        closePiece(run, rPr, st.ctx);
-        run.html += alternativeRunContent(c, rPr, st);
+        closeStretch(out, start, rPr, ctx);
+        alternativeRunContent(c, rPr, st);
+        start = openStretch(out, rPr);
         break;
     }
   }
+  closeStretch(out, start, rPr, ctx);
 }
 
 // The alternatives are read by functions of their own: a function that makes a
 // closure keeps its variables in a scope object made on every call, and the two
 // above run for every run.
-function alternativeRunContent(c: XmlNode, rPr: XmlNode | undefined, st: InlineState): string {
-  return readAlternative(st.ctx.xml, c, (branch) => tryOn(st, (trial) => {
-    const out: RunOutput = { html: '', piece: '' };
-    runContent(branch, rPr, trial, out);
-    closePiece(out, rPr, st.ctx);
-    return out.html;
-  })) ?? '';
+function alternativeRunContent(c: XmlNode, rPr: XmlNode | undefined, st: InlineState): void {
+  readAlternative(st.ctx.xml, c, (branch) => tryOn(st, (trial) => runContent(branch, rPr, trial)));
 }
 
-function alternativeInlineContent(node: XmlNode, st: InlineState): string {
-  return readAlternative(st.ctx.xml, node, (branch) => tryOn(st, (trial) => inlineContent(branch, trial))) ?? '';
+function alternativeInlineContent(node: XmlNode, st: InlineState): void {
+  readAlternative(st.ctx.xml, node, (branch) => tryOn(st, (trial) => inlineContent(branch, trial)));
 }
 
-function linkHtml(link: XmlNode, st: InlineState): string {
+function link(node: XmlNode, st: InlineState): void {
   const xml = st.ctx.xml;
-  const id = xml.attribute(link, 'r:id');
+  const id = xml.attribute(node, 'r:id');
   const rel = id === undefined ? undefined : st.ctx.rels.get(id);
-  const anchor = xml.attribute(link, 'w:anchor');
+  const anchor = xml.attribute(node, 'w:anchor');
   const target = rel?.external ? rel.target : anchor !== undefined ? `#${anchor}` : undefined;
-  const inner = inlineContent(link, st);
-  return target !== undefined && /^(?:https?:|mailto:|#)/i.test(target) ? `<a href="${escapeXml(target)}">${inner}</a>` : inner;
+  if (target === undefined || !/^(?:https?:|mailto:|#)/i.test(target)) {
+    inlineContent(node, st);
+    return;
+  }
+  st.out.push(`<a href="${escapeXml(target)}">`);
+  inlineContent(node, st);
+  st.out.push('</a>');
 }
 
-function inlineContent(parent: XmlNode, st: InlineState): string {
+function inlineContent(parent: XmlNode, st: InlineState): void {
   const xml = st.ctx.xml;
-  let html = '';
-  // Nothing is left in the record between runs: content read inside this one, a link's, may use it too.
-  const run = st.run;
   for (let node = xml.firstChild(parent); node; node = xml.nextSibling(node)) {
     const tag = xml.tag(node);
-    if (tag === 'r') {
-      const rPr = xml.child(node, 'rPr');
-      run.html = '';
-      runContent(node, rPr, st, run);
-      closePiece(run, rPr, st.ctx);
-      html += run.html;
-    } else if (tag === 'hyperlink') {
-      html += linkHtml(node, st);
-    } else if (tag === ALTERNATE_CONTENT) {
-      html += alternativeInlineContent(node, st);
-    } else if (INLINE_CONTAINERS.has(tag)) {
-      html += inlineContent(node, st);
-    }
+    if (tag === 'r') runContent(node, xml.child(node, 'rPr'), st);
+    else if (tag === 'hyperlink') link(node, st);
+    else if (tag === ALTERNATE_CONTENT) alternativeInlineContent(node, st);
+    else if (INLINE_CONTAINERS.has(tag)) inlineContent(node, st);
   }
-  return html;
 }
 
-/** The inline HTML of a paragraph; sets `st.flags.pageBreakAfter` when its runs hold a page break. */
-export function inlineToHtml(p: XmlNode, st: InlineState): string {
+/**
+ * The inline markup of a paragraph, in pieces, none of them empty; sets
+ * `st.flags.pageBreakAfter` when its runs hold a page break. The pieces are the
+ * state's own, valid until the next paragraph.
+ */
+export function inlineToHtml(p: XmlNode, st: InlineState): Pieces {
   st.flags.pageBreakAfter = false;
   st.field = 'outside';
-  return inlineContent(p, st);
+  st.out.cut(0);
+  inlineContent(p, st);
+  return st.out;
 }
