@@ -39,6 +39,7 @@ const BANG = 33; // !
 const QUESTION = 63; // ?
 const COLON = 58; // :
 const GT = 62; // >
+const LT = 60; // <
 const EQUALS = 61; // =
 
 /** The end of a start tag: the first ">" outside quotes, or -1. */
@@ -194,7 +195,8 @@ export class XmlTree {
     // The next "&" at or after the data being read, or -1 when there is none: data before it has no reference.
     let amp = text.indexOf('&');
     while (i < text.length) {
-      const lt = text.indexOf('<', i);
+      // Tags mostly follow one another without data between: no search for those.
+      const lt = text.charCodeAt(i) === LT ? i : text.indexOf('<', i);
       if (lt < 0) break;
       const c0 = text.charCodeAt(lt + 1);
       if (c0 === SLASH) {
@@ -208,8 +210,9 @@ export class XmlTree {
             this.plain[closed] = amp < 0 || amp >= lt ? 1 : 0;
           }
         }
-        const close = text.indexOf('>', lt + 2);
-        if (close < 0) break;
+        let close = lt + 2;
+        while (close < text.length && text.charCodeAt(close) !== GT) close++;
+        if (close === text.length) break;
         i = close + 1;
         continue;
       }
