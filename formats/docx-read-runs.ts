@@ -7,7 +7,7 @@ import type { RunFormat } from './docx-read-forms';
 import { styleAttr } from './docx-read-paragraph';
 import { pictureHtml } from './docx-read-picture';
 import { Pieces } from './docx-read-pieces';
-import type { XmlNode } from './docx-read-xml';
+import type { XmlNode, XmlTree } from './docx-read-xml';
 import { escapeXml } from './xml';
 
 /** The sixteen highlight names and the backgrounds they read as. */
@@ -71,10 +71,20 @@ export interface InlineState {
   field: FieldState;
   /** The paragraph's markup. */
   out: Pieces;
+  names: InlineNames;
 }
 
 export const newInlineState = (ctx: ReaderContext): InlineState =>
-  ({ ctx, flags: { pageBreakAfter: false }, field: 'outside', out: new Pieces() });
+  ({ ctx, flags: { pageBreakAfter: false }, field: 'outside', out: new Pieces(), names: inlineNames(ctx.xml) });
+
+/** The numbers in the read's tree of the names the walk over every run compares. */
+type InlineNames = ReturnType<typeof inlineNames>;
+
+const inlineNames = (xml: XmlTree) => ({
+  r: xml.idOf('r'), rPr: xml.idOf('rPr'), hyperlink: xml.idOf('hyperlink'), alternate: xml.idOf(ALTERNATE_CONTENT),
+  t: xml.idOf('t'), fldChar: xml.idOf('fldChar'), tab: xml.idOf('tab'), br: xml.idOf('br'), cr: xml.idOf('cr'),
+  noBreakHyphen: xml.idOf('noBreakHyphen'), sym: xml.idOf('sym'), drawing: xml.idOf('drawing'), pict: xml.idOf('pict'),
+});
 
 /** Elements whose children are read in their place; their text stays (a simple field shows its stored result). */
 const INLINE_CONTAINERS: ReadonlySet<string> = new Set([
@@ -126,54 +136,42 @@ function tryOn(st: InlineState, read: (trial: InlineState) => void): true | null
 }
 
 function runContent(parent: XmlNode, rPr: XmlNode | undefined, st: InlineState): void {
-  const { ctx, out } = st;
+  const { ctx, out, names } = st;
   const xml = ctx.xml;
   let start = openStretch(out, rPr);
   for (let c = xml.firstChild(parent); c; c = xml.nextSibling(c)) {
-    switch (xml.tag(c)) {
-      case 'fldChar':
-        st.field = fieldStateAfter(xml, c, st.field);
-        break;
-      case 't':
-        if (st.field !== 'instruction') {
-          const text = xml.escapedText(c);
-          if (text) out.push(text);
-        }
-        break;
-      case 'tab':
-        out.push('\t');
-        break;
-      case 'br':
-      case 'cr':
-        if (xml.attr(c, 'type') === 'page') {
-          closeStretch(out, start, rPr, ctx);
-          st.flags.pageBreakAfter = true;
-          start = openStretch(out, rPr);
-        } else {
-          out.push('<br>');
-        }
-        break;
-      case 'noBreakHyphen':
-        out.push('\u2011');
-        break;
-      case 'sym': {
-        const char = symbolChar(xml.attr(c, 'char'));
-        if (char) out.push(escapeXml(char));
-        break;
+    const id = xml.id(c);
+    if (id === names.t) {
+      if (st.field !== 'instruction') {
+        const text = xml.escapedText(c);
+        if (text) out.push(text);
       }
-      case 'drawing':
-      case 'pict': {
+    } else if (id === names.fldChar) {
+      st.field = fieldStateAfter(xml, c, st.field);
+    } else if (id === names.tab) {
+      out.push('\t');
+    } else if (id === names.br || id === names.cr) {
+      if (xml.attr(c, 'type') === 'page') {
         closeStretch(out, start, rPr, ctx);
-        const picture = pictureHtml(c, ctx);
-        if (picture) out.push(picture);
+        st.flags.pageBreakAfter = true;
         start = openStretch(out, rPr);
-        break;
+      } else {
+        out.push('<br>');
       }
-      case ALTERNATE_CONTENT:
-        closeStretch(out, start, rPr, ctx);
-        alternativeRunContent(c, rPr, st);
-        start = openStretch(out, rPr);
-        break;
+    } else if (id === names.noBreakHyphen) {
+      out.push('\u2011');
+    } else if (id === names.sym) {
+      const char = symbolChar(xml.attr(c, 'char'));
+      if (char) out.push(escapeXml(char));
+    } else if (id === names.drawing || id === names.pict) {
+      closeStretch(out, start, rPr, ctx);
+      const picture = pictureHtml(c, ctx);
+      if (picture) out.push(picture);
+      start = openStretch(out, rPr);
+    } else if (id === names.alternate) {
+      closeStretch(out, start, rPr, ctx);
+      alternativeRunContent(c, rPr, st);
+      start = openStretch(out, rPr);
     }
   }
   closeStretch(out, start, rPr, ctx);
@@ -207,12 +205,13 @@ function link(node: XmlNode, st: InlineState): void {
 
 function inlineContent(parent: XmlNode, st: InlineState): void {
   const xml = st.ctx.xml;
+  const { names } = st;
   for (let node = xml.firstChild(parent); node; node = xml.nextSibling(node)) {
-    const tag = xml.tag(node);
-    if (tag === 'r') runContent(node, xml.child(node, 'rPr'), st);
-    else if (tag === 'hyperlink') link(node, st);
-    else if (tag === ALTERNATE_CONTENT) alternativeInlineContent(node, st);
-    else if (INLINE_CONTAINERS.has(tag)) inlineContent(node, st);
+    const id = xml.id(node);
+    if (id === names.r) runContent(node, xml.childById(node, names.rPr), st);
+    else if (id === names.hyperlink) link(node, st);
+    else if (id === names.alternate) alternativeInlineContent(node, st);
+    else if (INLINE_CONTAINERS.has(xml.tag(node))) inlineContent(node, st);
   }
 }
 

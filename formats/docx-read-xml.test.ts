@@ -100,6 +100,16 @@ describe('parseXml', () => {
     ]);
   });
 
+  it('numbers a local name the same in every part, asked for before or after', () => {
+    const xml = new XmlTree();
+    const r = xml.idOf('r');
+    const first = xml.parse('<w:p><w:rPr/><w:r/></w:p>')!;
+    const second = xml.parse('<p><x:r/><rPr/></p>')!;
+    expect([xml.childById(first, r), xml.childById(second, r)].map((n) => n && xml.tag(n))).toEqual(['r', 'r']);
+    expect(xml.id(xml.childById(second, xml.idOf('rPr'))!)).toBe(xml.id(xml.firstChild(first)!));
+    expect(xml.childById(first, xml.idOf('t'))).toBeUndefined();
+  });
+
   it('reads a part of more elements than the tree first makes room for', () => {
     const { xml, root } = one(`<a>${'<p><r><t>x</t></r></p>'.repeat(5000)}<z/></a>`);
     const children = childrenIn(xml, root);

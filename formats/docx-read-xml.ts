@@ -281,11 +281,7 @@ export class XmlTree {
       if (k === known.length) return this.slotNumbers[slot];
     }
     const name = text.slice(from, to);
-    let number = this.numbers.get(name);
-    if (number === undefined) {
-      number = this.names.push(name) - 1;
-      this.numbers.set(name, number);
-    }
+    const number = this.idOf(name);
     this.slotNames[slot] = name;
     this.slotNumbers[slot] = number;
     return number;
@@ -311,6 +307,25 @@ export class XmlTree {
     return this.names[this.name[node]];
   }
 
+  /**
+   * The number of a local name in this tree, the same in every part; a name not
+   * met yet is given one now. The walks over a long part compare these numbers,
+   * which costs less than comparing names.
+   */
+  idOf(name: string): number {
+    let id = this.numbers.get(name);
+    if (id === undefined) {
+      id = this.names.push(name) - 1;
+      this.numbers.set(name, id);
+    }
+    return id;
+  }
+
+  /** The number of the element's local name. */
+  id(node: XmlNode): number {
+    return this.name[node];
+  }
+
   firstChild(node: XmlNode | undefined): XmlNode | undefined {
     return node && node + 1 < this.after[node] ? ((node + 1) as XmlNode) : undefined;
   }
@@ -322,6 +337,12 @@ export class XmlTree {
   /** The first child element of that local name. */
   child(node: XmlNode | undefined, tag: string): XmlNode | undefined {
     for (let c = this.firstChild(node); c; c = this.nextSibling(c)) if (this.tag(c) === tag) return c;
+    return undefined;
+  }
+
+  /** The first child element whose local name has that number. */
+  childById(node: XmlNode | undefined, id: number): XmlNode | undefined {
+    for (let c = this.firstChild(node); c; c = this.nextSibling(c)) if (this.name[c] === id) return c;
     return undefined;
   }
 
