@@ -78,10 +78,14 @@ function nestedTable(tbl: XmlNode, flow: Flow): void {
   }
 }
 
-/** Writes the HTML of the blocks in the body (`inCell` false) or in a table cell into `out`. */
-function blocksInto(parent: XmlNode, ctx: ReaderContext, inCell: boolean, out: Pieces): void {
+/**
+ * Writes the HTML of the blocks in the body (`inCell` false) or in a table cell
+ * into `out`; the body and its cells share one inline state.
+ */
+function blocksInto(parent: XmlNode, inline: InlineState, inCell: boolean, out: Pieces): void {
+  const { ctx } = inline;
   const xml = ctx.xml;
-  const flow: Flow = { ctx, inCell, out, lists: newListState(), lines: 0, inline: newInlineState(ctx) };
+  const flow: Flow = { ctx, inCell, out, lists: newListState(), lines: 0, inline };
   const blocks = unwrapContainers(xml, parent, BLOCKS);
   // Indexed: JavaScriptCore runs a loop over an array's iterator several times slower until it has optimised it.
   for (let k = 0; k < blocks.length; k++) {
@@ -90,7 +94,7 @@ function blocksInto(parent: XmlNode, ctx: ReaderContext, inCell: boolean, out: P
     if (tag === 'tbl') {
       closeLists(flow.lists, out);
       if (inCell) nestedTable(node, flow);
-      else table(node, ctx, out);
+      else table(node, inline, out);
     } else if (tag === 'p') {
       paragraph(node, flow);
     }
@@ -101,7 +105,7 @@ function blocksInto(parent: XmlNode, ctx: ReaderContext, inCell: boolean, out: P
 /** The HTML of the blocks in the body (`inCell` false) or in a table cell. */
 export function blocksToHtml(parent: XmlNode, ctx: ReaderContext, inCell: boolean): string {
   const out = new Pieces();
-  blocksInto(parent, ctx, inCell, out);
+  blocksInto(parent, newInlineState(ctx), inCell, out);
   return out.join();
 }
 
@@ -119,7 +123,8 @@ function cellCss(xml: XmlTree, tc: XmlNode): string[] {
 }
 
 /** A table: every row and cell as written, merged cells as spans; header rows, widths and borders are not read. */
-function table(tbl: XmlNode, ctx: ReaderContext, out: Pieces): void {
+function table(tbl: XmlNode, inline: InlineState, out: Pieces): void {
+  const { ctx } = inline;
   out.push('<table><tbody>');
   for (const row of tableCells(ctx.xml, tbl)) {
     out.push('<tr>');
@@ -128,7 +133,7 @@ function table(tbl: XmlNode, ctx: ReaderContext, out: Pieces): void {
       const spans = (cell.span > 1 ? ` colspan="${cell.span}"` : '') + (cell.rowspan > 1 ? ` rowspan="${cell.rowspan}"` : '');
       out.push(`<td${spans}${styleAttr(cellCss(ctx.xml, cell.node))}>`);
       const start = out.length;
-      blocksInto(cell.node, ctx, true, out);
+      blocksInto(cell.node, inline, true, out);
       // An empty cell holds a line break, as an empty block does.
       if (out.length === start) out.push('<br>');
       out.push('</td>');

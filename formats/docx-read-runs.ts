@@ -61,9 +61,9 @@ function runFormat(rPr: XmlNode, { xml }: ReaderContext): RunFormat {
 
 /**
  * The state of a paragraph's conversion; a field never continues into the next
- * paragraph. One serves all the paragraphs of a body or cell, cleared for each: a
- * long document has thousands of paragraphs, and records made for each are
- * memory the engine must take and collect.
+ * paragraph. One serves all the paragraphs of the body and its table cells,
+ * cleared for each: a long document has thousands of paragraphs and cells, and
+ * records made for each are memory the engine must take and collect.
  */
 export interface InlineState {
   ctx: ReaderContext;
